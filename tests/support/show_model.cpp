@@ -1,6 +1,8 @@
 // The model's artwork and slides, read from a show folder and the built-in table.
 #include "support/show_model.h"
 
+#include <cstdlib>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 
@@ -41,15 +43,47 @@ std::vector<ShowSlide> builtin_slides() {
   return slides;
 }
 
-std::map<int, Frame> expected_frames(const std::string& folder, const std::vector<fake::InputEvent>& script,
-                                     const std::set<int>& keep) {
-  std::map<int, Frame> frames;
+fake::RunResult expected_run(const std::string& folder, const std::vector<fake::InputEvent>& script,
+                             const std::set<int>& keep, int frame_limit) {
+  fake::RunResult result;
+  std::deque<std::pair<int, Frame>> last;
   ExpectedRun run(pictures_from(folder), builtin_slides(), script);
   int n = 0;
-  for (const Frame* frame = run.next(); frame != nullptr && (keep.empty() || n <= *keep.rbegin());
-       frame = run.next(), ++n)
-    if (keep.count(n) != 0) frames[n] = *frame;
-  return frames;
+  for (const Frame* frame = run.next(); frame != nullptr; frame = run.next(), ++n) {
+    if (n == frame_limit) return result;
+    result.frame_hashes.push_back(fake::hash_frame(frame->data()));
+    if (keep.count(n) != 0) {
+      result.kept.emplace_back(n, *frame);
+      continue;
+    }
+    last.emplace_back(n, *frame);
+    if (last.size() > 10) last.pop_front();
+  }
+  for (auto& entry : last) result.kept.push_back(std::move(entry));
+  result.exit_code = 0;
+  return result;
+}
+
+int differing_source_pixels(const std::uint32_t* capture, int capture_width, const Rect& shown, const Frame& frame,
+                            int tolerance, const Rect& ignore) {
+  int differing = 0;
+  for (int y = 0; y < HEIGHT; ++y)
+    for (int x = 0; x < WIDTH; ++x) {
+      if (x >= ignore.x && x < ignore.x + ignore.w && y >= ignore.y && y < ignore.y + ignore.h) continue;
+      // The centre of source pixel (x, y) in the capture.
+      int cx = shown.x + ((2 * x + 1) * shown.w) / (2 * WIDTH);
+      int cy = shown.y + ((2 * y + 1) * shown.h) / (2 * HEIGHT);
+      std::uint32_t seen = capture[std::size_t(cy) * capture_width + cx];
+      std::uint32_t want = frame[std::size_t(y) * WIDTH + x];
+      for (int channel = 0; channel < 3; ++channel) {
+        int a = int((seen >> (8 * channel)) & 0xFFu), b = int((want >> (8 * channel)) & 0xFFu);
+        if (std::abs(a - b) > tolerance) {
+          ++differing;
+          break;
+        }
+      }
+    }
+  return differing;
 }
 
 }  // namespace model
