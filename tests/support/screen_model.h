@@ -66,8 +66,6 @@ class PlayerScreen {
   // pixels saved under it, the rest keeps the value.
   void disturb(const Rect& area, std::uint32_t value);
 
-  int slide() const { return slide_; }
-
  private:
   const Picture& picture(const std::string& path) const;
   void copy(const Picture& picture, const Rect& part, int x, int y, bool keyed);
@@ -95,7 +93,10 @@ void halve(Frame& frame);
 // The frames a whole in-process run with `script` presents, in order, as the
 // fake platform delivers the script: events stamped with frame n are seen in
 // the player frame presented as number n (those of the intro in the first
-// player frame), the pointer being clamped to the 640 x 480 console.
+// player frame), the pointer being clamped to the 640 x 480 console. Not
+// modelled: a console that hands messages over while it shows a frame, a
+// script that overflows the message queue, and the scripted left-button
+// presses, right-button releases and other keys, which change nothing.
 class ExpectedRun {
  public:
   ExpectedRun(PictureSource pictures, std::vector<ShowSlide> slides, std::vector<fake::InputEvent> script);
