@@ -188,6 +188,15 @@ INSTANTIATE_TEST_SUITE_P(
         Journey{"StartAndEscape", {fake::pointer_at(0, 200, 150), fake::escape_at(at(3))}},
         Journey{"ZoneEdges", walk_over_every_zone_edge()},
         Journey{"ButtonClicks", click_every_button()},
+        // Help clicks in successive frames: the panel goes in the frame after
+        // the second, and a click in that frame is lost wherever it falls.
+        Journey{"HelpClicksInARow",
+                {fake::pointer_at(at(1), 380, 440), fake::click_at(at(1)), fake::click_at(at(2)),
+                 fake::click_at(at(3)), fake::click_at(at(4)), fake::click_at(at(5)), fake::pointer_at(at(6), 380, 340),
+                 fake::click_at(at(6)), fake::escape_at(at(8))}},
+        Journey{"FwdClickAsThePanelGoes",
+                {fake::pointer_at(at(1), 380, 440), fake::click_at(at(1)), fake::click_at(at(2)),
+                 fake::pointer_at(at(3), 380, 340), fake::click_at(at(3)), fake::escape_at(at(5))}},
         // Autoplay from a fresh start: three automatic steps, then stop and start again.
         Journey{"Autoplay",
                 {fake::pointer_at(at(1), 380, 240), fake::click_at(at(1)), fake::pointer_at(at(2), 500, 50),
