@@ -55,6 +55,8 @@ void load_show() {
   build_slide_table();
   load_logo_strip(logo_strip);
   load_artwork_catalogue();
+  // The platform reports the pointer once there is a window, as in a run.
+  create_program_window(win::current_instance(), win::startup_show_command());
   sample_cursor();
   show_first_slide();
   draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, 0, cursor_x, cursor_y);

@@ -20,6 +20,10 @@ const ArtworkFile artwork_files[ARTWORK_COUNT] = {
 
 Image artwork[ARTWORK_COUNT];
 
+void reset_artwork_catalogue() {
+  for (Image& image : artwork) image = Image{};
+}
+
 void load_artwork_catalogue() {
   for (int i = 0; i < ARTWORK_COUNT; ++i) {
     const ArtworkFile& file = artwork_files[i];

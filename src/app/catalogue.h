@@ -38,6 +38,9 @@ extern const ArtworkFile artwork_files[ARTWORK_COUNT];
 // One record per file, made before the run and kept to the end.
 extern Image artwork[ARTWORK_COUNT];
 
+// Releases the 21 records, as they are before start-up.
+void reset_artwork_catalogue();
+
 // Loads the 21 files in order. A file that cannot be loaded ends the program
 // with "could not load image"; one that is drawn at a fixed size and is not a
 // 32-bit picture of that size ends it with "unsupported format".

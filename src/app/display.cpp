@@ -13,6 +13,8 @@ constexpr std::uint32_t GREEN_MASK = 0x0000FF00u;
 constexpr std::uint32_t BLUE_MASK = 0x000000FFu;
 }  // namespace
 
+void reset_display_state() { program_display = Display{nullptr, nullptr}; }
+
 ptc::PixelFormat* create_display_pixel_format() {
   ptc::acquire_component();
   return ptc::create_pixel_format(32, RED_MASK, GREEN_MASK, BLUE_MASK, 0);

@@ -26,6 +26,9 @@ void open_display(Display& display, win::WindowHandle window);
 // The program's one display, owned by display.cpp.
 extern Display program_display;
 
+// Forgets the console and its format, as a fresh process has no display.
+void reset_display_state();
+
 // Hands one whole 640 x 480 frame to the console of `program_display` and
 // shows it: a palette and a pixel format are made and released around the upload.
 void present_frame(const std::uint32_t* pixels);

@@ -29,6 +29,11 @@ void draw_program_cursor() {
 
 }  // namespace
 
+void reset_run_state() {
+  logo_strip = FrameStrip{};
+  anim_tick = 0;
+}
+
 void load_logo_strip(FrameStrip& strip) {
   strip = FrameStrip{};
   strip.width = LOGO_SIZE;

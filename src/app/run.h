@@ -11,6 +11,9 @@
 extern FrameStrip logo_strip;
 extern std::uint32_t anim_tick;
 
+// Releases the logo strip and sets anim_tick back to 0, as a fresh process has them.
+void reset_run_state();
+
 // Makes the logo strip of the run (ten 70 x 70 frames, images\01000N.tga)
 // in `strip` and loads its frames.
 void load_logo_strip(FrameStrip& strip);

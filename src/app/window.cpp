@@ -8,6 +8,13 @@ std::uint8_t click_pending = 0;
 std::uint32_t cursor_x = 0;
 std::uint32_t cursor_y = 0;
 
+void reset_window_state() {
+  quit_requested = 0;
+  click_pending = 0;
+  cursor_x = 0;
+  cursor_y = 0;
+}
+
 namespace {
 constexpr const char* WINDOW_CLASS_NAME = "WNDPROC_EXAMPLE_WINDOW";
 constexpr const char* WINDOW_TITLE = "WndProc example";

@@ -17,6 +17,9 @@ extern std::uint8_t click_pending;
 extern std::uint32_t cursor_x;
 extern std::uint32_t cursor_y;
 
+// Puts the two flags and the pointer back to how a fresh process starts.
+void reset_window_state();
+
 constexpr std::uint32_t CURSOR_MAX_X = 629;
 constexpr std::uint32_t CURSOR_MAX_Y = 460;
 

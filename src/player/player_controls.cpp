@@ -12,6 +12,11 @@
 std::uint32_t current_slide = 0;
 PlayerControls player_controls;
 
+void reset_player_controls() {
+  current_slide = 0;
+  player_controls = PlayerControls{};
+}
+
 namespace {
 
 // A hot zone: the cursor is in it when left < x < right and top < y < bottom.

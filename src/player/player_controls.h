@@ -21,6 +21,9 @@ struct PlayerControls {
 
 extern PlayerControls player_controls;
 
+// current_slide 0 and the controls as they are before the first frame.
+void reset_player_controls();
+
 // Frames of autoplay after which the show steps on by itself (181st frame).
 constexpr std::uint32_t AUTOPLAY_INTERVAL = 180;
 

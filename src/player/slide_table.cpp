@@ -262,3 +262,5 @@ SlideTable slide_table;
 void build_slide_table() {
   for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];
 }
+
+void reset_slide_table() { slide_table = SlideTable{}; }

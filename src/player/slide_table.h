@@ -18,5 +18,8 @@ struct SlideTable {
 
 extern SlideTable slide_table;
 
+// Empties every entry, as the table is before start-up.
+void reset_slide_table();
+
 // Points entries 0 to 33 at the show's slides, in order.
 void build_slide_table();

@@ -11,32 +11,43 @@ namespace {
 
 struct SampleCase {
   int x, y;
+  bool unclamped;  // the platform hands over the position as it is, negative ones included
   std::uint32_t expected_x, expected_y;
 };
+
+// Starts a record with the pointer at (x, y) and the program's window made,
+// as it is whenever the run samples the pointer.
+void pointer_at(int x, int y, bool unclamped, bool query_fails = false) {
+  fake::RunOptions options;
+  options.script = {fake::pointer_at(0, x, y)};
+  options.unclamped_pointer = unclamped;
+  options.pointer_query_fails = query_fails;
+  fake::begin_recording(options);
+  create_program_window(win::current_instance(), win::SHOW_DEFAULT);
+}
 
 class SampleCursor : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(SampleCursor, ClampsEachCoordinateAsAnUnsignedNumber) {
   const SampleCase& c = GetParam();
-  fake::RunOptions options;
-  options.script = {fake::pointer_at(0, c.x, c.y)};
-  fake::begin_recording(options);
+  pointer_at(c.x, c.y, c.unclamped);
   sample_cursor();
   EXPECT_EQ(cursor_x, c.expected_x);
   EXPECT_EQ(cursor_y, c.expected_y);
 }
 
+// The SDL backend reports 0-639 and 0-479; the negative positions come from
+// a desktop with a screen left of or above the primary one, which the
+// program's clamp turns into the maximum, not 0.
 INSTANTIATE_TEST_SUITE_P(Positions, SampleCursor,
-                         ::testing::Values(SampleCase{635, 10, 629, 10}, SampleCase{-5, 10, 629, 10},
-                                           SampleCase{10, 470, 10, 460}, SampleCase{10, -1, 10, 460},
-                                           SampleCase{0, 0, 0, 0}, SampleCase{629, 460, 629, 460},
-                                           SampleCase{630, 461, 629, 460}));
+                         ::testing::Values(SampleCase{635, 10, false, 629, 10}, SampleCase{10, 470, false, 10, 460},
+                                           SampleCase{0, 0, false, 0, 0}, SampleCase{629, 460, false, 629, 460},
+                                           SampleCase{630, 461, false, 629, 460},
+                                           SampleCase{-5, 10, true, 629, 10}, SampleCase{10, -1, true, 10, 460},
+                                           SampleCase{-5, -1, false, 0, 0}));
 
 TEST(SampleCursorFailure, AFailedQueryGivesZero) {
-  fake::RunOptions options;
-  options.script = {fake::pointer_at(0, 300, 200)};
-  options.pointer_query_fails = true;
-  fake::begin_recording(options);
+  pointer_at(300, 200, false, true);
   sample_cursor();
   EXPECT_EQ(cursor_x, 0u);
   EXPECT_EQ(cursor_y, 0u);

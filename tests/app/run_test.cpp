@@ -11,32 +11,41 @@ namespace {
 
 constexpr int INTRO = 300;
 
-std::vector<std::string> tail(const std::vector<std::string>& calls, std::size_t n) {
-  return std::vector<std::string>(calls.end() - std::min(n, calls.size()), calls.end());
-}
-
 bool all_zero(const std::vector<std::uint32_t>& frame) {
   return std::all_of(frame.begin(), frame.end(), [](std::uint32_t p) { return p == 0; });
 }
 
+// The music, window and console calls of a run, in order: what start-up
+// makes before the intro, and what the endings release.
+const std::vector<std::string> START_UP = {
+    "music startup", "music init", "music start_background_play 0",
+    "music load_module musik\\report.xm", "music play_module module 1",
+    "create_pixel_format 32",
+    "register_class WNDPROC_EXAMPLE_WINDOW",
+    "create_window WNDPROC_EXAMPLE_WINDOW \"WndProc example\" 0,0 640x480",
+    "show_window window 10",
+    "create_console", "option console DirectX", "option console fullscreen output",
+    "open_console console window 640x480 format"};
+const std::vector<std::string> TEARDOWN = {
+    "close_console console", "music stop_module play_handle", "music free_module module",
+    "music stop_background_play", "music close", "post_message window 2",
+    "destroy_console console", "destroy_pixel_format format"};
+const std::vector<std::string> QUIT_MESSAGE_TEARDOWN = {"destroy_console console", "destroy_pixel_format format"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 }  // namespace
 
-TEST(Run, StartsMusicBeforeTheWindowAndOpensTheConsoleInOrder) {
+TEST(Run, StartsUpPresentsAndTearsDownInOrderAcrossMusicWindowAndConsole) {
   fake::RunOptions options;
   options.script = {fake::escape_at(INTRO)};
   fake::RunResult run = fake::run_program(options);
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
-
-  std::vector<std::string> expected_music = {"startup", "init", "start_background_play 0",
-                                             "load_module musik\\report.xm", "play_module handle 1",
-                                             "stop_module handle", "free_module handle",
-                                             "stop_background_play", "close"};
-  EXPECT_EQ(run.music_calls, expected_music);
-  std::vector<std::string> expected_display = {
-      "create_window WNDPROC_EXAMPLE_WINDOW \"WndProc example\" 0,0 640x480", "show_window 10",
-      "create_console", "option DirectX", "option fullscreen output", "open_console handle 640x480",
-      "close_console", "post_message 2", "destroy_console", "destroy_pixel_format"};
-  EXPECT_EQ(run.display_calls, expected_display);
+  // The intro, one loop frame with the Escape, the eight fade frames.
+  EXPECT_EQ(run.calls, joined(joined(START_UP, {"frames 309"}), TEARDOWN));
 }
 
 // Escape, a close request or a quit message in loop frame k: what is presented
@@ -73,17 +82,12 @@ TEST_P(RunEnding, EndsAsTheKindOfRequestSays) {
     ASSERT_NE(first_fade, nullptr);
     for (std::size_t i = 0; i < before_fade->size(); i += 997)
       EXPECT_EQ((*first_fade)[i], ((*before_fade)[i] >> 1) & 0x7F7F7F7Fu);
-    EXPECT_EQ(tail(run.display_calls, 4),
-              (std::vector<std::string>{"close_console", "post_message 2", "destroy_console",
-                                        "destroy_pixel_format"}));
-    EXPECT_EQ(run.music_calls.back(), "close");
+    EXPECT_EQ(run.calls, joined(joined(START_UP, {"frames " + std::to_string(INTRO + k + 1 + 8)}), TEARDOWN));
   } else {
     // The quit message is taken in the pump of loop frame k: that frame is never presented.
     EXPECT_EQ(run.frame_hashes.size(), static_cast<std::size_t>(INTRO + k));
-    EXPECT_EQ(tail(run.display_calls, 2),
-              (std::vector<std::string>{"destroy_console", "destroy_pixel_format"}));
-    EXPECT_EQ(std::count(run.display_calls.begin(), run.display_calls.end(), "close_console"), 0);
-    EXPECT_EQ(run.music_calls.back(), "play_module handle 1");
+    // No fade, no console close, no music shutdown.
+    EXPECT_EQ(run.calls, joined(joined(START_UP, {"frames " + std::to_string(INTRO + k)}), QUIT_MESSAGE_TEARDOWN));
   }
 }
 
@@ -91,6 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Endings, RunEnding,
     ::testing::Values(EndingCase{"Escape", fake::escape_at(0), true},
                       EndingCase{"CloseRequest", fake::close_at(0), true},
+                      EndingCase{"AltF4", fake::alt_f4_at(0), true},
                       EndingCase{"QuitMessage", fake::quit_message_at(0), false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -120,8 +125,10 @@ TEST(Run, AWindowThatCannotBeMadeEndsWithAMessageAndExitCodeOne) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.error_output.find("could not create window"), std::string::npos);
   EXPECT_TRUE(run.frame_hashes.empty());
-  // The music had already started.
-  EXPECT_EQ(run.music_calls.back(), "play_module handle 1");
+  // The music had already started; only the pixel format is released.
+  std::vector<std::string> expected(START_UP.begin(), START_UP.begin() + 8);
+  expected.push_back("destroy_pixel_format format");
+  EXPECT_EQ(run.calls, expected);
 }
 
 TEST(Run, ADestroyedWindowEndsTheLoopThroughTheQuitMessage) {

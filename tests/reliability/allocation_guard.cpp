@@ -4,6 +4,8 @@
 // still sees every block through malloc.
 #include "reliability/allocation_guard.h"
 
+#include <malloc.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -11,6 +13,7 @@
 namespace {
 
 std::atomic<std::size_t> largest{0};
+std::atomic<std::size_t> live{0};
 
 void note_request(std::size_t size) {
   std::size_t seen = largest.load(std::memory_order_relaxed);
@@ -20,7 +23,14 @@ void note_request(std::size_t size) {
 
 void* allocate(std::size_t size) {
   note_request(size);
-  return std::malloc(size == 0 ? 1 : size);
+  void* block = std::malloc(size == 0 ? 1 : size);
+  if (block != nullptr) live.fetch_add(malloc_usable_size(block), std::memory_order_relaxed);
+  return block;
+}
+
+void release(void* block) {
+  if (block != nullptr) live.fetch_sub(malloc_usable_size(block), std::memory_order_relaxed);
+  std::free(block);
 }
 
 void* allocate_or_throw(std::size_t size) {
@@ -33,15 +43,16 @@ void* allocate_or_throw(std::size_t size) {
 namespace guard {
 std::size_t largest_request() { return largest.load(); }
 void reset_largest_request() { largest.store(0); }
+std::size_t live_bytes() { return live.load(); }
 }  // namespace guard
 
 void* operator new(std::size_t size) { return allocate_or_throw(size); }
 void* operator new[](std::size_t size) { return allocate_or_throw(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept { return allocate(size); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete(void* block) noexcept { release(block); }
+void operator delete[](void* block) noexcept { release(block); }
+void operator delete(void* block, std::size_t) noexcept { release(block); }
+void operator delete[](void* block, std::size_t) noexcept { release(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { release(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { release(block); }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <algorithm>
+
 #include "player/player_controls.h"
 #include "reliability/allocation_guard.h"
 #include "support/fake_platform.h"
@@ -41,6 +43,28 @@ TEST(LongRun, TenThousandSlideChangesKeepTheHeapFlat) {
   // A photograph kept alive is 300 kB; a byte per change would show as well.
   EXPECT_LE(late, early + 1024) << "heap grew from " << early << " to " << late;
 #endif
+}
+
+TEST(LiveMemory, FromTheFirstSlideChangeOnNoMoreThanOnePhotographIsHeld) {
+  // Forty slide changes, one every other frame. Measured after each frame:
+  // the bytes alive in operator new blocks, against those alive once the
+  // first player screen was composed and its photograph released.
+  constexpr std::size_t PHOTOGRAPH = 320 * 240 * 4;
+  constexpr int CLICKS = 40;
+  fake::RunOptions options;
+  options.script.push_back(fake::pointer_at(INTRO, FWD_X, FWD_Y));
+  for (int i = 0; i < CLICKS; ++i) options.script.push_back(fake::click_at(INTRO + 1 + 2 * i));
+  options.script.push_back(fake::escape_at(INTRO + 2 * CLICKS + 2));
+  std::size_t first_screen = 0, most = 0;
+  options.on_frame = [&](int n, const std::uint32_t*) {
+    if (n == INTRO) first_screen = guard::live_bytes();
+    if (n > INTRO) most = std::max(most, guard::live_bytes());
+  };
+  fake::RunResult run = fake::run_program(options);
+  ASSERT_EQ(run.exit_code, 0) << run.error_output;
+  EXPECT_EQ(current_slide, std::uint32_t(34 - CLICKS % 34));
+  // A photograph kept past its copy is 300 kB; what the recorder adds is a few kB.
+  EXPECT_LT(most, first_screen + PHOTOGRAPH / 2) << "held " << most - first_screen << " bytes more";
 }
 
 }  // namespace

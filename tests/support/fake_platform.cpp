@@ -1,17 +1,15 @@
 // Fake window system, display console, music and process services, driven
-// by a script of input by frame number and recording everything they see.
+// by a script of input by frame number and recording everything they see in
+// one ordered call log. They behave as the SDL2 backend does where the
+// program can tell: a bounded message queue, Alt+F4 through the default
+// window procedure, the pointer clamped to the console's 640 x 480.
 #include "support/fake_platform.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <stdexcept>
+#include <set>
 
-#include "app/run.h"
-#include "app/window.h"
-#include "player/player_controls.h"
 #include "platform/display_console.h"
 #include "platform/music.h"
 #include "platform/process.h"
@@ -23,6 +21,9 @@ struct win::Window {
 
 namespace fake {
 namespace {
+
+// As many messages as the SDL backend's queue holds; it drops the newest.
+constexpr std::size_t QUEUE_SIZE = 256;
 
 struct FakeState {
   RunOptions options;
@@ -38,6 +39,11 @@ struct FakeState {
   const std::uint32_t* uploaded = nullptr;
   bool console_open = false;
   const ptc::PixelFormat* console_format = nullptr;
+  // Formats made before the console opened: the console's own, listed in the log.
+  std::set<const void*> listed_formats;
+  // Formats and palettes made for the frame being presented.
+  std::set<const void*> frame_objects;
+  int frames_in_a_row = 0;  // presented since the last other call
   std::deque<std::pair<int, std::vector<std::uint32_t>>> last_frames;
 };
 
@@ -50,6 +56,38 @@ char the_instance;
 char the_module;
 char the_play_handle;
 
+// Closes the run of frames presented since the last call, in the log.
+void log_frames() {
+  if (state.frames_in_a_row == 0) return;
+  state.record.calls.push_back("frames " + std::to_string(state.frames_in_a_row));
+  state.frames_in_a_row = 0;
+}
+
+// Adds a call to the log, after the run of frames presented before it.
+void log_call(const std::string& call) {
+  log_frames();
+  state.record.calls.push_back(call);
+}
+
+// Names a handle the program passed back, so that the log shows which one it was.
+std::string handle_name(const void* handle) {
+  if (handle == nullptr) return "null";
+  if (handle == &the_window) return "window";
+  if (handle == &the_console) return "console";
+  if (handle == &the_module) return "module";
+  if (handle == &the_play_handle) return "play_handle";
+  if (state.listed_formats.count(handle) != 0) return "format";
+  return "other";
+}
+
+bool push_message(const win::Message& message) {
+  if (state.queue.size() == QUEUE_SIZE) return false;
+  state.queue.push_back(message);
+  return true;
+}
+
+int clamp(int value, int high) { return value < 0 ? 0 : (value > high ? high : value); }
+
 void apply_script() {
   const auto& events = state.options.script;
   while (state.next_event < events.size() && events[state.next_event].frame <= state.presented) {
@@ -61,31 +99,32 @@ void apply_script() {
         state.pointer_y = event.y;
         break;
       case InputEvent::left_press:
-        state.queue.push_back({window, win::MSG_LBUTTONDOWN, 0, 0});
+        push_message({window, win::MSG_LBUTTONDOWN, 0, 0});
         break;
       case InputEvent::left_release:
-        state.queue.push_back({window, win::MSG_LBUTTONUP, 0, 0});
+        push_message({window, win::MSG_LBUTTONUP, 0, 0});
         break;
       case InputEvent::right_release:
-        state.queue.push_back({window, win::MSG_RBUTTONUP, 0, 0});
+        push_message({window, win::MSG_RBUTTONUP, 0, 0});
         break;
       case InputEvent::key_down:
-        state.queue.push_back({window, win::MSG_KEYDOWN, event.key, 0});
+        push_message({window, win::MSG_KEYDOWN, event.key, 0});
+        break;
+      case InputEvent::alt_f4:
+        push_message({window, win::MSG_SYSKEYDOWN, win::KEY_F4, 0});
         break;
       case InputEvent::close_request:
-        state.queue.push_back({window, win::MSG_CLOSE, 0, 0});
+        push_message({window, win::MSG_CLOSE, 0, 0});
         break;
       case InputEvent::quit_message:
-        state.queue.push_back({nullptr, win::MSG_QUIT, 0, 0});
+        push_message({nullptr, win::MSG_QUIT, 0, 0});
         break;
       case InputEvent::destroy:
-        state.queue.push_back({window, win::MSG_DESTROY, 0, 0});
+        push_message({window, win::MSG_DESTROY, 0, 0});
         break;
     }
   }
 }
-
-std::string describe_handle(const void* handle) { return handle == nullptr ? "null" : "handle"; }
 
 }  // namespace
 
@@ -93,6 +132,7 @@ InputEvent pointer_at(int frame, int x, int y) { return {frame, InputEvent::poin
 InputEvent click_at(int frame) { return {frame, InputEvent::left_release}; }
 InputEvent key_at(int frame, unsigned key) { return {frame, InputEvent::key_down, 0, 0, key}; }
 InputEvent escape_at(int frame) { return key_at(frame, win::KEY_ESCAPE); }
+InputEvent alt_f4_at(int frame) { return {frame, InputEvent::alt_f4}; }
 InputEvent close_at(int frame) { return {frame, InputEvent::close_request}; }
 InputEvent quit_message_at(int frame) { return {frame, InputEvent::quit_message}; }
 
@@ -113,8 +153,6 @@ std::uint64_t hash_frame(const std::uint32_t* pixels) {
   return h ^ (h >> 31);
 }
 
-std::string show_folder() { return REPORT_SHOW_DIR; }
-
 RunResult& current_record() { return state.record; }
 
 void begin_recording(const RunOptions& options) {
@@ -122,51 +160,11 @@ void begin_recording(const RunOptions& options) {
   state.options = options;
 }
 
-RunResult run_program(const RunOptions& options) {
-  begin_recording(options);
-  reset_program_state();
-
-  std::string folder = options.folder.empty() ? show_folder() : options.folder;
-  char previous[4096];
-  if (getcwd(previous, sizeof previous) == nullptr) throw std::runtime_error("getcwd failed");
-  if (chdir(folder.c_str()) != 0) throw std::runtime_error("cannot enter " + folder);
-
-  // Standard error goes to a file for the length of the run.
-  std::fflush(stderr);
-  std::FILE* capture = std::tmpfile();
-  int saved_stderr = dup(2);
-  dup2(fileno(capture), 2);
-
-  try {
-    state.record.exit_code = program_entry(win::current_instance(), win::startup_show_command());
-  } catch (const ProcessEnded& ended) {
-    state.record.exit_code = ended.exit_code;
-    state.record.ended_by_fatal = ended.exit_code != 0 || state.record.ended_by_fatal;
-  }
-
+RunResult finish_recording() {
+  log_frames();
   for (auto& entry : state.last_frames) state.record.kept.push_back(std::move(entry));
   state.last_frames.clear();
-
-  std::fflush(stderr);
-  dup2(saved_stderr, 2);
-  close(saved_stderr);
-  std::rewind(capture);
-  char buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, capture)) > 0) state.record.error_output.append(buffer, n);
-  std::fclose(capture);
-  if (chdir(previous) != 0) throw std::runtime_error("cannot go back to the test folder");
-  return state.record;
-}
-
-void reset_program_state() {
-  quit_requested = 0;
-  click_pending = 0;
-  cursor_x = 0;
-  cursor_y = 0;
-  anim_tick = 0;
-  current_slide = 0;
-  player_controls = PlayerControls{};
+  return std::move(state.record);
 }
 
 }  // namespace fake
@@ -188,6 +186,7 @@ InstanceHandle current_instance() { return reinterpret_cast<InstanceHandle>(&fak
 int startup_show_command() { return SHOW_DEFAULT; }
 
 bool register_window_class(const WindowClass& window_class) {
+  fake::log_call(std::string("register_class ") + window_class.class_name);
   state.procedure = window_class.procedure;
   state.class_registered = std::strcmp(window_class.class_name, "WNDPROC_EXAMPLE_WINDOW") == 0;
   return state.class_registered;
@@ -196,16 +195,15 @@ bool register_window_class(const WindowClass& window_class) {
 WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t,
                            int x, int y, int width, int height, WindowHandle, const void*,
                            InstanceHandle, void*) {
-  state.record.display_calls.push_back("create_window " + std::string(class_name) + " \"" + title +
-                                        "\" " + std::to_string(x) + "," + std::to_string(y) + " " +
-                                        std::to_string(width) + "x" + std::to_string(height));
+  fake::log_call("create_window " + std::string(class_name) + " \"" + title + "\" " + std::to_string(x) +
+                 "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
   if (state.options.window_fails || !state.class_registered) return nullptr;
   state.window_made = true;
   return &fake::the_window;
 }
 
-void show_window(WindowHandle, int show_command) {
-  state.record.display_calls.push_back("show_window " + std::to_string(show_command));
+void show_window(WindowHandle window, int show_command) {
+  fake::log_call("show_window " + fake::handle_name(window) + " " + std::to_string(show_command));
 }
 
 Icon* load_icon(InstanceHandle, const char*) { return nullptr; }
@@ -227,14 +225,20 @@ LResult dispatch_message(const Message* message) {
 }
 
 bool post_message(WindowHandle window, std::uint32_t message, WParam wparam, LParam lparam) {
-  state.record.display_calls.push_back("post_message " + std::to_string(message));
-  state.queue.push_back({window, message, wparam, lparam});
-  return window != nullptr;
+  fake::log_call("post_message " + fake::handle_name(window) + " " + std::to_string(message));
+  if (window == nullptr) return false;
+  return fake::push_message({window, message, wparam, lparam});
 }
 
-void post_quit_message(int) { state.queue.push_back({nullptr, MSG_QUIT, 0, 0}); }
+void post_quit_message(int exit_code) {
+  fake::push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0});
+}
 
-LResult default_window_procedure(WindowHandle, std::uint32_t, WParam, LParam) { return 0; }
+LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam, LParam) {
+  // Alt+F4 asks the window to close, as the desktop does for the SDL backend.
+  if (message == MSG_SYSKEYDOWN && wparam == KEY_F4) fake::push_message({window, MSG_CLOSE, 0, 0});
+  return 0;
+}
 
 int get_system_metrics(int index) {
   return index == METRIC_SCREEN_WIDTH ? state.options.screen_width : state.options.screen_height;
@@ -242,9 +246,12 @@ int get_system_metrics(int index) {
 
 bool get_cursor_pos(Point* point) {
   fake::apply_script();
-  if (state.options.pointer_query_fails) return false;
-  point->x = state.pointer_x;
-  point->y = state.pointer_y;
+  // Like the SDL backend: no position before there is a window, and the
+  // position in the console's pixels, within 0-639 and 0-479.
+  if (state.options.pointer_query_fails || !state.window_made) return false;
+  bool raw = state.options.unclamped_pointer;
+  point->x = raw ? state.pointer_x : fake::clamp(state.pointer_x, 639);
+  point->y = raw ? state.pointer_y : fake::clamp(state.pointer_y, 479);
   return true;
 }
 
@@ -272,32 +279,45 @@ struct Error {
 int acquire_component() { return 0; }
 
 PixelFormat* create_pixel_format(int bits, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
-  return new PixelFormat{bits};
+  auto* format = new PixelFormat{bits};
+  // Once the console is open, formats belong to the frame being presented.
+  if (state.console_open)
+    state.frame_objects.insert(format);
+  else {
+    state.listed_formats.insert(format);
+    fake::log_call("create_pixel_format " + std::to_string(bits));
+  }
+  return format;
 }
 void destroy_pixel_format(PixelFormat* format) {
-  // Only the console's own format is recorded; presenting makes one a frame.
-  if (format != nullptr && format == state.console_format) {
-    state.record.display_calls.push_back("destroy_pixel_format");
-    state.console_format = nullptr;
-  }
+  if (state.frame_objects.erase(format) == 0) fake::log_call("destroy_pixel_format " + fake::handle_name(format));
+  state.listed_formats.erase(format);
+  if (format == state.console_format) state.console_format = nullptr;
   delete format;
 }
-Palette* create_palette() { return new Palette{0}; }
-void destroy_palette(Palette* palette) { delete palette; }
+Palette* create_palette() {
+  auto* palette = new Palette{0};
+  state.frame_objects.insert(palette);
+  return palette;
+}
+void destroy_palette(Palette* palette) {
+  state.frame_objects.erase(palette);
+  delete palette;
+}
 
 Console* create_console() {
-  state.record.display_calls.push_back("create_console");
+  fake::log_call("create_console");
   return reinterpret_cast<Console*>(&fake::the_console);
 }
-bool set_console_option(Console*, const char* option) {
-  state.record.display_calls.push_back(std::string("option ") + option);
+bool set_console_option(Console* console, const char* option) {
+  fake::log_call("option " + fake::handle_name(console) + " " + option);
   return true;
 }
-bool open_console(Console*, win::WindowHandle window, int width, int height, const PixelFormat* format,
+bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat* format,
                   int) {
   state.console_format = format;
-  state.record.display_calls.push_back("open_console " + fake::describe_handle(window) + " " +
-                                       std::to_string(width) + "x" + std::to_string(height));
+  fake::log_call("open_console " + fake::handle_name(console) + " " + fake::handle_name(window) + " " +
+                 std::to_string(width) + "x" + std::to_string(height) + " " + fake::handle_name(format));
   state.console_open = true;
   return true;
 }
@@ -307,7 +327,12 @@ bool upload_frame(Console*, const void* pixels, int, int, int, const PixelFormat
 }
 void show_frame(Console*) {
   int n = state.presented;
+  if (!state.frame_objects.empty()) {
+    fake::log_call("a frame's pixel format or palette was not released");
+    state.frame_objects.clear();
+  }
   state.record.frame_hashes.push_back(fake::hash_frame(state.uploaded));
+  ++state.frames_in_a_row;
   if (state.options.on_frame) state.options.on_frame(n, state.uploaded);
   bool keep = state.options.keep_frames.count(n) != 0;
   if (keep) state.record.kept.emplace_back(n, std::vector<std::uint32_t>(state.uploaded, state.uploaded + 640 * 480));
@@ -315,6 +340,9 @@ void show_frame(Console*) {
     state.last_frames.emplace_back(n, std::vector<std::uint32_t>(state.uploaded, state.uploaded + 640 * 480));
     if (state.last_frames.size() > 10) state.last_frames.pop_front();
   }
+  // The buffer handed over is the program's own (the framebuffer, or the
+  // logo image during the intro), so a display may write into it.
+  if (state.options.after_frame) state.options.after_frame(n, const_cast<std::uint32_t*>(state.uploaded));
   ++state.presented;
   if (state.options.dispatch_while_showing) {
     fake::apply_script();
@@ -329,12 +357,12 @@ void show_frame(Console*) {
     throw fake::ProcessEnded{-2};
   }
 }
-void close_console(Console*) {
-  state.record.display_calls.push_back("close_console");
+void close_console(Console* console) {
+  fake::log_call("close_console " + fake::handle_name(console));
   state.console_open = false;
 }
-void destroy_console(Console*) {
-  state.record.display_calls.push_back("destroy_console");
+void destroy_console(Console* console) {
+  fake::log_call("destroy_console " + fake::handle_name(console));
   state.console_open = false;
 }
 
@@ -352,7 +380,7 @@ void destroy_error(Error* error) { delete error; }
 namespace music {
 
 namespace {
-void note(const std::string& call) { state.record.music_calls.push_back(call); }
+void note(const std::string& call) { fake::log_call("music " + call); }
 }  // namespace
 
 bool music_startup() { note("startup"); return true; }
@@ -366,11 +394,11 @@ Module* music_load_module(const char* path) {
   return reinterpret_cast<Module*>(&fake::the_module);
 }
 PlayHandle* music_play_module(Module* module, int loop) {
-  note("play_module " + fake::describe_handle(module) + " " + std::to_string(loop));
+  note("play_module " + fake::handle_name(module) + " " + std::to_string(loop));
   return reinterpret_cast<PlayHandle*>(&fake::the_play_handle);
 }
-bool music_stop_module(PlayHandle* handle) { note("stop_module " + fake::describe_handle(handle)); return true; }
-bool music_free_module(Module* module) { note("free_module " + fake::describe_handle(module)); return true; }
+bool music_stop_module(PlayHandle* handle) { note("stop_module " + fake::handle_name(handle)); return true; }
+bool music_free_module(Module* module) { note("free_module " + fake::handle_name(module)); return true; }
 bool music_stop_background_play() { note("stop_background_play"); return true; }
 bool music_close() { note("close"); return true; }
 
