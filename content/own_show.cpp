@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <utility>
 
 #include "canvas.h"
 #include "player/slide_table.h"
@@ -16,8 +17,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MAX_LINE = 24;      // characters of a caption line
-constexpr int FILLED_LINE = 23;   // the width lines are centred in
+constexpr int MAX_LINE = 24;     // characters of a caption line
+constexpr int FILLED_LINE = 23;  // the width lines are centred in
 constexpr int MAX_LINES = 5;
 constexpr int PHOTO_WIDTH = 320, PHOTO_HEIGHT = 240;
 constexpr int INTRO_WIDTH = 640, INTRO_HEIGHT = 480;
@@ -89,24 +90,18 @@ std::string plain_for(char32_t c) {
   static const char latin1[] = "AAAAAA?CEEEEIIIIDNOOOOOXOUUUUY??AAAAAA?CEEEEIIIIDNOOOOO?OUUUUY?Y";
   // Latin Extended-A, U+0100 to U+017F.
   static const char extended[] =
-      "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII??JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO??RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
-  switch (c) {
-    case 0xC6: case 0xE6: return "AE";
-    case 0xDE: case 0xFE: return "TH";
-    case 0xDF: return "SS";
-    case 0x132: case 0x133: return "IJ";
-    case 0x152: case 0x153: return "OE";
-    case 0x2018: case 0x2019: case 0x201A: case 0x201B: case 0x2032: case 0xB4: case '`':
-    case '"': case 0x201C: case 0x201D: case 0x201E: case 0xAB: case 0xBB:
-      return "'";
-    case 0x2010: case 0x2011: case 0x2012: case 0x2013: case 0x2014: case 0x2015: case 0x2212:
-      return "-";
-    case 0x2026: return "...";
-    case 0xA0: case '\t': return " ";
-    case '&': return "AND";
-    case '!': return ".";
-    case ';': return ",";
-  }
+      "AAAAAACCCCCCCCDDDDEEEEEEEEEEGGGGGGGGHHHHIIIIIIIIII??JJKKKLLLLLLLLLLNNNNNNNNNOOOOOO??"
+      "RRRRRRSSSSSSSSTTTTTTUUUUUUUUUUUUWWYYYZZZZZZS";
+  // The rest: typographic marks, and letters written as two.
+  static const std::pair<char32_t, const char*> others[] = {
+      {0xC6, "AE"},  {0xE6, "AE"},    {0xDE, "TH"},  {0xFE, "TH"},  {0xDF, "SS"},  {0x132, "IJ"}, {0x133, "IJ"},
+      {0x152, "OE"}, {0x153, "OE"},   {0x2018, "'"}, {0x2019, "'"}, {0x201A, "'"}, {0x201B, "'"}, {0x2032, "'"},
+      {0xB4, "'"},   {'`', "'"},      {'"', "'"},    {0x201C, "'"}, {0x201D, "'"}, {0x201E, "'"}, {0xAB, "'"},
+      {0xBB, "'"},   {0x2010, "-"},   {0x2011, "-"}, {0x2012, "-"}, {0x2013, "-"}, {0x2014, "-"}, {0x2015, "-"},
+      {0x2212, "-"}, {0x2026, "..."}, {0xA0, " "},   {'\t', " "},   {'&', "AND"},  {'!', "."},    {';', ","},
+  };
+  for (const auto& o : others)
+    if (o.first == c) return o.second;
   if (c >= 0xC0 && c <= 0xFF && latin1[c - 0xC0] != '?') return std::string(1, latin1[c - 0xC0]);
   if (c >= 0x100 && c <= 0x17F && extended[c - 0x100] != '?') return std::string(1, extended[c - 0x100]);
   return "";
@@ -134,8 +129,8 @@ std::string drawable_text(const std::string& raw, const std::string& file, int l
   cps.erase(cps.begin(), cps.begin() + static_cast<long>(start));
 
   if (cps.size() > MAX_LINE)
-    errors.push_back({file, line, what + " has " + std::to_string(cps.size()) + " characters, at most " +
-                                      std::to_string(MAX_LINE)});
+    errors.push_back(
+        {file, line, what + " has " + std::to_string(cps.size()) + " characters, at most " + std::to_string(MAX_LINE)});
   std::string text;
   std::vector<char32_t> reported;
   for (char32_t c : cps) {
@@ -214,7 +209,8 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
       }
       blocks.push_back({head.substr(1, head.size() - 2), number, {}});
       blanks = 0;
-      if (blocks.back().photo.empty()) errors.push_back({file, number, slide_label(blocks.size() - 1) + ": no photograph named between [ and ]"});
+      if (blocks.back().photo.empty())
+        errors.push_back({file, number, slide_label(blocks.size() - 1) + ": no photograph named between [ and ]"});
       continue;
     }
     if (blocks.empty()) {
@@ -230,13 +226,14 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
     for (; blanks > 0; --blanks) b.lines.push_back("");
     b.lines.push_back(drawable_text(l, file, number, "caption line", errors));
     if (b.lines.size() == MAX_LINES + 1)
-      errors.push_back({file, number, slide_label(blocks.size() - 1) + " has more than " + std::to_string(MAX_LINES) +
-                                          " caption lines"});
+      errors.push_back(
+          {file, number,
+           slide_label(blocks.size() - 1) + " has more than " + std::to_string(MAX_LINES) + " caption lines"});
   }
   if (blocks.size() != SLIDE_COUNT) {
     int at = blocks.size() > SLIDE_COUNT ? blocks[SLIDE_COUNT].line : static_cast<int>(lines.size());
-    errors.push_back({file, at, std::to_string(blocks.size()) + " slides, and a show has exactly " +
-                                    std::to_string(SLIDE_COUNT)});
+    errors.push_back(
+        {file, at, std::to_string(blocks.size()) + " slides, and a show has exactly " + std::to_string(SLIDE_COUNT)});
   }
   return blocks;
 }
@@ -387,7 +384,9 @@ std::string slide_table_source(const OwnShow& show) {
       "namespace {\n"
       "\n"
       "// The one empty line that every slide with fewer than five lines refers to.\n"
-      "const char blank_line[] = \"" + std::string(FILLED_LINE, ' ') + "\";\n"
+      "const char blank_line[] = \"" +
+      std::string(FILLED_LINE, ' ') +
+      "\";\n"
       "\n"
       "const Slide slides[SLIDE_COUNT] = {\n";
   for (std::size_t k = 0; k < show.table.size(); ++k) {
@@ -401,16 +400,15 @@ std::string slide_table_source(const OwnShow& show) {
       s += i == MAX_LINES - 1 ? "}},\n" : ",\n";
     }
   }
-  s +=
-      "};\n"
-      "\n"
-      "}  // namespace\n"
-      "\n"
-      "SlideTable slide_table;\n"
-      "\n"
-      "void build_slide_table() {\n"
-      "  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];\n"
-      "}\n";
+  s += "};\n"
+       "\n"
+       "}  // namespace\n"
+       "\n"
+       "SlideTable slide_table;\n"
+       "\n"
+       "void build_slide_table() {\n"
+       "  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];\n"
+       "}\n";
   return s;
 }
 

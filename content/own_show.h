@@ -48,17 +48,17 @@ std::string photo_name_for(const std::string& source, std::vector<std::string>& 
 
 // One slide of the table.
 struct OwnSlide {
-  std::string photo_name;   // "images\" + photo_name + ".jpg" in the table
-  std::string lines[5];     // filled out; "" for an empty line
+  std::string photo_name;  // "images\" + photo_name + ".jpg" in the table
+  std::string lines[5];    // filled out; "" for an empty line
 };
 
 struct OwnShow {
-  std::vector<OwnSlide> table;            // entry k of the slide table, 34 of them
-  std::vector<std::string> photo_names;   // distinct photographs, with their pictures
-  std::vector<RgbPicture> photos;         // 320 x 240
+  std::vector<OwnSlide> table;           // entry k of the slide table, 34 of them
+  std::vector<std::string> photo_names;  // distinct photographs, with their pictures
+  std::vector<RgbPicture> photos;        // 320 x 240
   ShowTexts texts;
   bool has_intro = false;
-  RgbPicture intro;                       // 640 x 480
+  RgbPicture intro;  // 640 x 480
 };
 
 // Reads and checks the whole folder. True when it is a valid show; every

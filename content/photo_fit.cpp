@@ -2,13 +2,13 @@
 // See photo_fit.h.
 #include "photo_fit.h"
 
+#include <jpeglib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-
-#include <jpeglib.h>
 // After jpeglib.h, which it needs.
 #include <jerror.h>
 #include <png.h>
@@ -247,13 +247,27 @@ RgbPicture apply_orientation(const RgbPicture& in, int orientation) {
     for (int x = 0; x < out.width; ++x) {
       int sx = x, sy = y;  // where the displayed pixel (x, y) is stored
       switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x, sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y, sy = x; break;
-        case 6: sx = y, sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y, sy = h - 1 - x; break;
-        case 8: sx = w - 1 - y, sy = x; break;
+        case 2:
+          sx = w - 1 - x;
+          break;
+        case 3:
+          sx = w - 1 - x, sy = h - 1 - y;
+          break;
+        case 4:
+          sy = h - 1 - y;
+          break;
+        case 5:
+          sx = y, sy = x;
+          break;
+        case 6:
+          sx = y, sy = h - 1 - x;
+          break;
+        case 7:
+          sx = w - 1 - y, sy = h - 1 - x;
+          break;
+        case 8:
+          sx = w - 1 - y, sy = x;
+          break;
       }
       std::memcpy(&out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3],
                   &in.rgb[(static_cast<std::size_t>(sy) * w + sx) * 3], 3);
@@ -311,8 +325,7 @@ RgbPicture resample(const RgbPicture& p, int width, int height) {
   return out;
 }
 
-bool fit_photograph(const std::vector<std::uint8_t>& bytes, int width, int height, RgbPicture& out,
-                    std::string& why) {
+bool fit_photograph(const std::vector<std::uint8_t>& bytes, int width, int height, RgbPicture& out, std::string& why) {
   RgbPicture stored;
   if (!decode_any(bytes, width, height, stored, why)) return false;
   RgbPicture upright = apply_orientation(stored, exif_orientation(bytes));

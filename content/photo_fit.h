@@ -35,5 +35,4 @@ RgbPicture crop_to_aspect(const RgbPicture& p, int width, int height);
 RgbPicture resample(const RgbPicture& p, int width, int height);
 
 // All of the above: the slide photograph of `bytes`, width x height.
-bool fit_photograph(const std::vector<std::uint8_t>& bytes, int width, int height, RgbPicture& out,
-                    std::string& why);
+bool fit_photograph(const std::vector<std::uint8_t>& bytes, int width, int height, RgbPicture& out, std::string& why);

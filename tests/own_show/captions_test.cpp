@@ -32,13 +32,27 @@ struct FormCase {
 };
 
 const FormCase form_cases[] = {
-    {"MarkCrLfAndComments", "\xEF\xBB\xBF# our show\r\n[Beach day 1.JPG]\r\nHello\r\n", 1, {"Beach day 1.JPG"}, {{"HELLO"}}},
-    {"BlankLinesInsideKeptAtTheEndDropped", "[a.jpg]\nONE\n\nTWO\n \n\t\n[b.jpg]\n\n\nX\n\n", 2, {"a.jpg", "b.jpg"},
+    {"MarkCrLfAndComments",
+     "\xEF\xBB\xBF# our show\r\n[Beach day 1.JPG]\r\nHello\r\n",
+     1,
+     {"Beach day 1.JPG"},
+     {{"HELLO"}}},
+    {"BlankLinesInsideKeptAtTheEndDropped",
+     "[a.jpg]\nONE\n\nTWO\n \n\t\n[b.jpg]\n\n\nX\n\n",
+     2,
+     {"a.jpg", "b.jpg"},
      {{"ONE", "", "TWO"}, {"", "", "X"}}},  // leading blank lines move the text down
-    {"CapitalsTrimmedAndFontPunctuation", "\n\n[a.jpg]\n  5:40 am, 'ok' (1/2)+*-.  \n", 1, {"a.jpg"},
+    {"CapitalsTrimmedAndFontPunctuation",
+     "\n\n[a.jpg]\n  5:40 am, 'ok' (1/2)+*-.  \n",
+     1,
+     {"a.jpg"},
      {{"5:40 AM, 'OK' (1/2)+*-."}}},
     {"CommentInsideABlock", "[a.jpg]\nONE\n# not shown\nTWO\n", 1, {"a.jpg"}, {{"ONE", "TWO"}}},
-    {"NoLinesAndFiveLines", "[a.jpg]\n[b.jpg]\n1\n2\n3\n4\n5\n", 2, {"a.jpg", "b.jpg"}, {{}, {"1", "2", "3", "4", "5"}}},
+    {"NoLinesAndFiveLines",
+     "[a.jpg]\n[b.jpg]\n1\n2\n3\n4\n5\n",
+     2,
+     {"a.jpg", "b.jpg"},
+     {{}, {"1", "2", "3", "4", "5"}}},
 };
 
 class CaptionForms : public ::testing::TestWithParam<FormCase> {};
@@ -69,21 +83,26 @@ TEST(Captions, EveryProblemIsListedWithItsFileAndLine) {
   const Case cases[] = {
       {"[a.jpg]\nabcdefghijklmnopqrstuvwxy\n", 1, {"captions.txt:2: caption line has 25 characters, at most 24"}},
       // 24 characters, one of them two bytes long: too many bytes but not too many characters.
-      {"[a.jpg]\ncaf\xC3\xA9 abcdefghijklmnopqrs\n", 1,
+      {"[a.jpg]\ncaf\xC3\xA9 abcdefghijklmnopqrs\n",
+       1,
        {"captions.txt:2: the font cannot draw \"\xC3\xA9\" (U+00E9); write \"E\" instead"}},
       {"[a.jpg]\n1\n2\n3\n4\n5\n6\n7\n", 1, {"captions.txt:7: slide 1 has more than 5 caption lines"}},
-      {"[a.jpg]\nIT\xE2\x80\x99S 5\xE2\x80\x93" "6 \xE2\x80\x9CLIVE\xE2\x80\x9D\n", 1,
+      {"[a.jpg]\nIT\xE2\x80\x99S 5\xE2\x80\x93"
+       "6 \xE2\x80\x9CLIVE\xE2\x80\x9D\n",
+       1,
        {"captions.txt:2: the font cannot draw \"\xE2\x80\x99\" (U+2019); write \"'\" instead",
         "captions.txt:2: the font cannot draw \"\xE2\x80\x93\" (U+2013); write \"-\" instead",
         "captions.txt:2: the font cannot draw \"\xE2\x80\x9C\" (U+201C); write \"'\" instead",
         "captions.txt:2: the font cannot draw \"\xE2\x80\x9D\" (U+201D); write \"'\" instead"}},
-      {"[a.jpg]\n5 \xE2\x82\xAC\n", 1,
+      {"[a.jpg]\n5 \xE2\x82\xAC\n",
+       1,
        {"captions.txt:2: the font cannot draw \"\xE2\x82\xAC\" (U+20AC); the font has letters, digits, the space and "
         "' ( ) * + , - . / :"}},
       {"[a.jpg]\nA\tB\n", 1, {"captions.txt:2: the font cannot draw U+0009; write \" \" instead"}},
       {"[a.jpg]\nBAD \xFF\n", 1, {"captions.txt:2: caption line is not UTF-8 text"}},
       {"HELLO\n[a.jpg]\n", 1, {"captions.txt:1: text before the first [photograph] line"}},
-      {"[a.jpg\n[]\n", 2,
+      {"[a.jpg\n[]\n",
+       2,
        {"captions.txt:1: a photograph line is [file name], and this one has no closing ]",
         "captions.txt:2: slide 2: no photograph named between [ and ]"}},
   };

@@ -3,7 +3,6 @@
 // picture (soft shading, hard edges, pixel-fine grain) shrunk both ways
 // must agree closely; a nearest-pixel shrink would be far off on the grain.
 #include <gtest/gtest.h>
-
 #include <pixman.h>
 
 #include <cmath>
@@ -106,7 +105,8 @@ TEST(DownscaleQuality, ACameraSizedJpegFitsCloseToTheReferenceOfItsFullPicture) 
   std::string why;
   ASSERT_TRUE(decode_photograph(file, decoded, why)) << why;
   for (std::size_t i = 0; i < d.xrgb.size(); ++i)
-    d.xrgb[i] = static_cast<std::uint32_t>(decoded.rgb[i * 3]) << 16 | decoded.rgb[i * 3 + 1] << 8 | decoded.rgb[i * 3 + 2];
+    d.xrgb[i] =
+        static_cast<std::uint32_t>(decoded.rgb[i * 3]) << 16 | decoded.rgb[i * 3 + 1] << 8 | decoded.rgb[i * 3 + 2];
   std::vector<std::uint32_t> reference = reference_resize(d.xrgb, 4000, 3000);
   ASSERT_TRUE(fit_photograph(file, 320, 240, fitted, why)) << why;
   const double error = mean_error(fitted, reference);

@@ -210,7 +210,8 @@ TEST(MakeShow, ShowTextAndIntroPictureReplaceTheBuiltInOnes) {
     for (int x = 0; x < 800; ++x) {
       const Rgb8& c = q[(y >= 300) * 2 + (x >= 400)];
       std::uint8_t* d = &intro.rgb[(static_cast<std::size_t>(y) * 800 + x) * 3];
-      d[0] = static_cast<std::uint8_t>(c.r), d[1] = static_cast<std::uint8_t>(c.g), d[2] = static_cast<std::uint8_t>(c.b);
+      d[0] = static_cast<std::uint8_t>(c.r), d[1] = static_cast<std::uint8_t>(c.g),
+      d[2] = static_cast<std::uint8_t>(c.b);
     }
   write_bytes((f.source / "intro.jpg").string(), jpeg_file(intro));
   Outcome o = run_make_show(f);

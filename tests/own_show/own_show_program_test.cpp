@@ -21,8 +21,9 @@ const Picture& artwork(const std::string& name) {
   static std::map<std::string, Picture> cache;
   auto found = cache.find(name);
   if (found != cache.end()) return found->second;
-  Picture p = name.size() > 4 && name.substr(name.size() - 4) == ".tga" ? show_reading::read_tga32(SHOW + "/images/" + name)
-                                                                        : show_reading::read_jpeg(SHOW + "/images/" + name);
+  Picture p = name.size() > 4 && name.substr(name.size() - 4) == ".tga"
+                  ? show_reading::read_tga32(SHOW + "/images/" + name)
+                  : show_reading::read_jpeg(SHOW + "/images/" + name);
   EXPECT_TRUE(p.ok) << name;
   return cache[name] = p;
 }

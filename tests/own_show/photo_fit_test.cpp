@@ -1,15 +1,15 @@
 // Photographs made into slide photographs: the EXIF orientation in all eight
 // values, the centre crop to 4 : 3, a downscale that averages areas, and
 // the pictures the project's own readers do not take (CMYK JPEG, PNG).
-#include <gtest/gtest.h>
+#include "photo_fit.h"
 
+#include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdlib>
 #include <string>
 
 #include "own_show/show_source_fixture.h"
-#include "photo_fit.h"
 
 using namespace own_show_fixture;
 

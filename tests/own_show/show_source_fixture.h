@@ -6,14 +6,14 @@
 // quarters have those colours.
 #pragma once
 
+#include <jpeglib.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
-
-#include <jpeglib.h>
 
 namespace own_show_fixture {
 
@@ -41,9 +41,8 @@ struct PhotoSpec {
 };
 inline PhotoSpec photo_spec(int k) {
   static const PhotoSpec specs[] = {
-      {64, 48, 0, false},  {96, 48, 3, false}, {40, 60, 6, true},  {80, 40, 8, false},
-      {64, 48, 2, true},   {50, 50, 5, false}, {72, 54, 7, true},  {48, 64, 4, false},
-      {120, 90, 1, false}, {32, 24, 0, false},
+      {64, 48, 0, false}, {96, 48, 3, false}, {40, 60, 6, true},  {80, 40, 8, false},  {64, 48, 2, true},
+      {50, 50, 5, false}, {72, 54, 7, true},  {48, 64, 4, false}, {120, 90, 1, false}, {32, 24, 0, false},
   };
   return specs[k % 10];
 }
@@ -61,14 +60,18 @@ inline Rgb8Picture upright_photo(int k) {
   quarter_colours(k, q);
   // The central 4 : 3 part.
   int cw = s.width, ch = s.height;
-  if (cw * 3 > ch * 4) cw = ch * 4 / 3; else ch = cw * 3 / 4;
+  if (cw * 3 > ch * 4)
+    cw = ch * 4 / 3;
+  else
+    ch = cw * 3 / 4;
   int left = (s.width - cw) / 2, top = (s.height - ch) / 2;
   Rgb8Picture p{s.width, s.height, std::vector<std::uint8_t>(static_cast<std::size_t>(s.width) * s.height * 3, 0)};
   for (int y = top; y < top + ch; ++y)
     for (int x = left; x < left + cw; ++x) {
       const Rgb8& c = q[(y - top >= ch / 2) * 2 + (x - left >= cw / 2)];
       std::uint8_t* d = &p.rgb[(static_cast<std::size_t>(y) * s.width + x) * 3];
-      d[0] = static_cast<std::uint8_t>(c.r), d[1] = static_cast<std::uint8_t>(c.g), d[2] = static_cast<std::uint8_t>(c.b);
+      d[0] = static_cast<std::uint8_t>(c.r), d[1] = static_cast<std::uint8_t>(c.g),
+      d[2] = static_cast<std::uint8_t>(c.b);
     }
   return p;
 }
@@ -85,14 +88,29 @@ inline Rgb8Picture stored_for(const Rgb8Picture& up, int orientation) {
     for (int sx = 0; sx < st.width; ++sx) {
       int vx = sx, vy = sy;  // where stored (sx, sy) lies upright
       switch (orientation) {
-        case 2: vx = W - 1 - sx; break;
-        case 3: vx = W - 1 - sx, vy = H - 1 - sy; break;
-        case 4: vy = H - 1 - sy; break;
-        case 5: vx = sy, vy = sx; break;
-        case 6: vx = W - 1 - sy, vy = sx; break;
-        case 7: vx = W - 1 - sy, vy = H - 1 - sx; break;
-        case 8: vx = sy, vy = H - 1 - sx; break;
-        default: break;
+        case 2:
+          vx = W - 1 - sx;
+          break;
+        case 3:
+          vx = W - 1 - sx, vy = H - 1 - sy;
+          break;
+        case 4:
+          vy = H - 1 - sy;
+          break;
+        case 5:
+          vx = sy, vy = sx;
+          break;
+        case 6:
+          vx = W - 1 - sy, vy = sx;
+          break;
+        case 7:
+          vx = W - 1 - sy, vy = H - 1 - sx;
+          break;
+        case 8:
+          vx = sy, vy = H - 1 - sx;
+          break;
+        default:
+          break;
       }
       for (int c = 0; c < 3; ++c)
         st.rgb[(static_cast<std::size_t>(sy) * st.width + sx) * 3 + c] =
@@ -152,8 +170,8 @@ inline std::vector<std::uint8_t> jpeg_file(const Rgb8Picture& p, int orientation
 }
 
 inline void write_bytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The original file name of photograph k: camera-style names, one with
@@ -188,7 +206,8 @@ inline void write_show_source(const std::string& dir) {
   for (int k = 0; k < 34; ++k) {
     PhotoSpec s = photo_spec(k);
     int o = s.orientation == 0 ? 1 : s.orientation;
-    write_bytes(dir + "/" + photo_file(k), jpeg_file(stored_for(upright_photo(k), o), s.orientation, s.little_endian_exif));
+    write_bytes(dir + "/" + photo_file(k),
+                jpeg_file(stored_for(upright_photo(k), o), s.orientation, s.little_endian_exif));
   }
   std::string t = captions_text();
   write_bytes(dir + "/captions.txt", std::vector<std::uint8_t>(t.begin(), t.end()));
