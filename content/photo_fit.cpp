@@ -2,14 +2,14 @@
 // See photo_fit.h.
 #include "photo_fit.h"
 
-#include <jpeglib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-// After jpeglib.h, which it needs.
+
+#include <jpeglib.h>
+// jerror.h needs jpeglib.h before it.
 #include <jerror.h>
 #include <png.h>
 

@@ -4,6 +4,7 @@
 // where the player puts them, and fwd brings the second block's photograph.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "content/show_reading.h"

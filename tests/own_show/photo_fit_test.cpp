@@ -1,8 +1,6 @@
 // Photographs made into slide photographs: the EXIF orientation in all eight
 // values, the centre crop to 4 : 3, a downscale that averages areas, and
 // the pictures the project's own readers do not take (CMYK JPEG, PNG).
-#include "photo_fit.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -10,6 +8,7 @@
 #include <string>
 
 #include "own_show/show_source_fixture.h"
+#include "photo_fit.h"
 
 using namespace own_show_fixture;
 
@@ -116,28 +115,8 @@ TEST(PhotoFit, ACmykJpegIsReadWithItsInkInvertedAsAdobeWritesIt) {
     for (int v : {r, g, b}) cmyk.push_back(static_cast<std::uint8_t>(255 - (255 - k - v) * 255 / scale));
     cmyk.push_back(static_cast<std::uint8_t>(255 - k));
   }
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = up.width;
-  info.image_height = up.height;
-  info.input_components = 4;
-  info.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 95, TRUE);
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = &cmyk[static_cast<std::size_t>(info.next_scanline) * up.width * 4];
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> file(out, out + size);
-  std::free(out);
+  std::vector<std::uint8_t> file =
+      fixture::encode_jpeg(static_cast<unsigned>(up.width), static_cast<unsigned>(up.height), 4, JCS_CMYK, cmyk);
 
   RgbPicture fitted;
   std::string why;

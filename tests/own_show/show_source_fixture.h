@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/jpeg_encode.h"
+
 namespace own_show_fixture {
 
 struct Rgb8 {
@@ -136,36 +138,22 @@ inline std::vector<std::uint8_t> exif_segment(int orientation, bool little) {
   return v;
 }
 
-// A baseline JPEG of `p`, with an EXIF segment when `orientation` is not 0.
+// A baseline JPEG of `p`, with an EXIF segment right after the start of
+// image when `orientation` is not 0.
 inline std::vector<std::uint8_t> jpeg_file(const Rgb8Picture& p, int orientation = 0, bool little = false,
                                            int quality = 95) {
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&info, &out, &size);
-  info.image_width = static_cast<JDIMENSION>(p.width);
-  info.image_height = static_cast<JDIMENSION>(p.height);
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, quality, TRUE);
-  for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-  jpeg_start_compress(&info, TRUE);
+  fixture::JpegEncoding how;
+  how.quality = quality;
+  std::vector<std::uint8_t> file =
+      fixture::encode_jpeg(static_cast<unsigned>(p.width), static_cast<unsigned>(p.height), 3, JCS_RGB, p.rgb, how);
   if (orientation != 0) {
     std::vector<std::uint8_t> exif = exif_segment(orientation, little);
-    jpeg_write_marker(&info, JPEG_APP0 + 1, exif.data(), static_cast<unsigned>(exif.size()));
+    std::size_t length = exif.size() + 2;
+    std::vector<std::uint8_t> app1 = {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                                      static_cast<std::uint8_t>(length & 0xFF)};
+    app1.insert(app1.end(), exif.begin(), exif.end());
+    file.insert(file.begin() + 2, app1.begin(), app1.end());
   }
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&p.rgb[static_cast<std::size_t>(info.next_scanline) * p.width * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::vector<std::uint8_t> file(out, out + size);
-  std::free(out);
   return file;
 }
 
