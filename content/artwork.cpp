@@ -161,6 +161,12 @@ void plate(Canvas& c, float x0, float y0, float x1, float y1, Rgb top, Rgb botto
   fill_rect(c, x0, y0, x1, y1, vgrad(y0, top, y1, bottom));
 }
 
+// `scale`, or less where the text would be wider than `room` at it.
+float fitted_scale(const char* text, float scale, float room) {
+  float width = glyph_text_width(text, scale);
+  return width > room ? scale * room / width : scale;
+}
+
 void draw_text_centred(Canvas& c, const char* text, float cx, float y, float scale, Rgb col) {
   draw_glyph_text(c, text, cx - glyph_text_width(text, scale) / 2, y, scale, col);
 }
@@ -225,7 +231,7 @@ void draw_badge(Canvas& c, float cx, float cy, float turn) {
 
 // --- the player background -----------------------------------------------------------
 
-void draw_background(Canvas& c) {
+void draw_background(Canvas& c, const ShowTexts& texts) {
   // The body: deep navy with a faint pattern of tide lines.
   fill_all(c, [&](Rgb& d, float x, float y) {
     Rgb base = mix(rgb8(22, 32, 56), rgb8(8, 12, 24), clamp01(y / 480));
@@ -245,10 +251,12 @@ void draw_background(Canvas& c) {
       prev = p;
     }
   }
-  draw_glyph_text(c, "LANNICK SOUND", 20, 76, 1, TEAL * 0.8f);
-  draw_glyph_text(c, "TIDEWIRE 24", 330, 20, 2, Rgb{0.02f, 0.02f, 0.04f});
-  draw_glyph_text(c, "TIDEWIRE 24", 328, 18, 2, mix(PAPER, BRASS, 0.3f));
-  draw_glyph_text(c, "A REPORT IN 34 PICTURES", 329, 56, 1, TEAL);
+  draw_glyph_text(c, texts.header_note.c_str(), 20, 76, 1, TEAL * 0.8f);
+  const char* title = texts.title.c_str();
+  const float title_scale = fitted_scale(title, 2, 640 - 328 - 8);
+  draw_glyph_text(c, title, 330, 20, title_scale, Rgb{0.02f, 0.02f, 0.04f});
+  draw_glyph_text(c, title, 328, 18, title_scale, mix(PAPER, BRASS, 0.3f));
+  draw_glyph_text(c, texts.subtitle.c_str(), 329, 56, fitted_scale(texts.subtitle.c_str(), 1, 640 - 329 - 8), TEAL);
   draw_badge_socket(c, LOGO_X + 35, LOGO_Y + 35);
 
   // The caption display above the photograph, and the photograph's frame.
@@ -279,8 +287,8 @@ void draw_background(Canvas& c) {
     for (float x = CREDITS_X + 12 + (static_cast<int>(y) / 8 % 2) * 4; x < CREDITS_X + CREDITS_W - 8; x += 8)
       fill_ellipse(c, x, y, 2.2f, 2.2f, solid(Rgb{0.0f, 0.0f, 0.0f}, 0.8f));
   draw_text_centred(c, "HELP: CREDITS", CREDITS_X + CREDITS_W / 2.0f, CREDITS_Y + CREDITS_H - 20, 1, BRASS * 0.8f);
-  draw_text_centred(c, "FRIDAY TO SUNDAY", 532, 400, 1, TEAL * 0.6f);
-  draw_text_centred(c, "OLD FERRY HALL", 532, 416, 1, TEAL * 0.6f);
+  for (std::size_t i = 0; i < texts.panel_notes.size(); ++i)
+    draw_text_centred(c, texts.panel_notes[i].c_str(), 532, 400 + 16.0f * i, 1, TEAL * 0.6f);
 }
 
 // --- the small images -----------------------------------------------------------------
@@ -359,7 +367,7 @@ std::uint32_t corner_colour(char ch, int x, int y) {
 
 // --- the credits and the intro ---------------------------------------------------------
 
-void draw_credits(Canvas& c) {
+void draw_credits(Canvas& c, const ShowTexts& texts) {
   fill_all(c, vgrad(0, rgb8(22, 34, 62), 265, rgb8(8, 12, 24)));
   fill_rect(c, 0, 0, 198, 2, solid(BRASS));
   fill_rect(c, 0, 263, 198, 265, solid(BRASS * 0.6f));
@@ -367,25 +375,20 @@ void draw_credits(Canvas& c) {
   fill_rect(c, 196, 0, 198, 265, solid(BRASS * 0.6f));
   draw_text_centred(c, "CREDITS", 99, 10, 2, mix(PAPER, BRASS, 0.3f));
   fill_rect(c, 20, 36, 178, 37, solid(BRASS * 0.7f));
-  struct Line {
-    const char* role;
-    const char* who;
-  };
-  const Line team[4] = {{"WORDS", "KETTLE"}, {"PICTURES", "MOSSBYTE, ZIRCON"}, {"MUSIC", "LOWTIDE"}, {"CODE", "QUILL"}};
   float y = 44;
-  for (const Line& l : team) {
-    draw_text_centred(c, l.role, 99, y, 1, TEAL);
-    draw_text_centred(c, l.who, 99, y + 13, 1, PAPER);
+  for (const Credit& l : texts.credits) {
+    draw_text_centred(c, l.role.c_str(), 99, y, fitted_scale(l.role.c_str(), 1, 180), TEAL);
+    draw_text_centred(c, l.who.c_str(), 99, y + 13, fitted_scale(l.who.c_str(), 1, 180), PAPER);
     y += 30;
   }
   fill_rect(c, 20, y + 2, 178, y + 3, solid(BRASS * 0.7f));
   draw_text_centred(c, "BUILT WITH", 99, y + 10, 1, TEAL);
   const char* libs[3] = {"SDL2", "LIBJPEG-TURBO", "LIBXMP"};
   for (int i = 0; i < 3; ++i) draw_text_centred(c, libs[i], 99, y + 24 + 13 * i, 1, PAPER);
-  draw_text_centred(c, "TIDEWIRE 24", 99, 245, 1, BRASS);
+  draw_text_centred(c, texts.title.c_str(), 99, 245, fitted_scale(texts.title.c_str(), 1, 180), BRASS);
 }
 
-void draw_intro(Canvas& c) {
+void draw_intro(Canvas& c, const ShowTexts& texts) {
   // A night sea with the lighthouse, and the title over it.
   sky(c, rgb8(6, 10, 30), rgb8(40, 50, 95), 170);
   stars(c, 601, 160, 220);
@@ -394,10 +397,14 @@ void draw_intro(Canvas& c) {
   sea(c, 604, 172, rgb8(30, 40, 75), rgb8(4, 6, 16), 250, Rgb{0.7f, 0.6f, 0.4f});
   beam(c, {250, 102}, {-20, 60}, 60, Rgb{0.45f, 0.4f, 0.25f});
   lighthouse(c, 250, 190, 95, Rgb{0.55f, 0.55f, 0.7f}, 1.0f);
-  draw_text_centred(c, "TIDEWIRE 24", 161, 34, 2.5f, Rgb{0.01f, 0.01f, 0.03f});
-  draw_text_centred(c, "TIDEWIRE 24", 160, 33, 2.5f, mix(PAPER, BRASS, 0.35f) * 1.1f);
-  draw_text_centred(c, "COMPUTER ART AND MUSIC", 160, 68, 0.9f, TEAL * 1.2f);
-  draw_text_centred(c, "LANNICK SOUND", 160, 80, 0.9f, TEAL * 1.2f);
+  const char* title = texts.title.c_str();
+  const float title_scale = fitted_scale(title, 2.5f, 300);
+  draw_text_centred(c, title, 161, 34, title_scale, Rgb{0.01f, 0.01f, 0.03f});
+  draw_text_centred(c, title, 160, 33, title_scale, mix(PAPER, BRASS, 0.35f) * 1.1f);
+  for (std::size_t i = 0; i < texts.intro_lines.size(); ++i) {
+    const char* line = texts.intro_lines[i].c_str();
+    draw_text_centred(c, line, 160, 68 + 12.0f * i, fitted_scale(line, 0.9f, 300), TEAL * 1.2f);
+  }
   draw_glyph_text(c, "THE REPORT", 14, 214, 1.1f, PAPER);
 }
 
@@ -407,18 +414,30 @@ void write_block(const std::string& dir, const char* name, int w, int h, const s
 
 }  // namespace
 
-void make_artwork(const std::string& dir) {
-  // The intro picture.
-  Canvas intro = make_canvas(1280, 960, {0, 0, 0}, 4);
-  draw_intro(intro);
-  bloom(intro, 0.75f, 0.6f);
-  vignette(intro, 0.4f);
-  Picture intro_pic = developed(intro, 0.02f);
-  write_jpeg(dir + "/qovlogo.jpg", 640, 480, intro_pic.rgb, 92);
+ShowTexts builtin_show_texts() {
+  ShowTexts t;
+  t.title = "TIDEWIRE 24";
+  t.subtitle = "A REPORT IN 34 PICTURES";
+  t.intro_lines = {"COMPUTER ART AND MUSIC", "LANNICK SOUND"};
+  t.header_note = "LANNICK SOUND";
+  t.panel_notes = {"FRIDAY TO SUNDAY", "OLD FERRY HALL"};
+  t.credits = {{"WORDS", "KETTLE"}, {"PICTURES", "MOSSBYTE, ZIRCON"}, {"MUSIC", "LOWTIDE"}, {"CODE", "QUILL"}};
+  return t;
+}
+
+void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intro) {
+  if (with_intro) {
+    Canvas intro = make_canvas(1280, 960, {0, 0, 0}, 4);
+    draw_intro(intro, texts);
+    bloom(intro, 0.75f, 0.6f);
+    vignette(intro, 0.4f);
+    Picture intro_pic = developed(intro, 0.02f);
+    write_jpeg(dir + "/qovlogo.jpg", 640, 480, intro_pic.rgb, 92);
+  }
 
   // The player background, then its decoded pixels for the images drawn over it.
   Canvas bg = make_canvas(1280, 960, {0, 0, 0}, 2);
-  draw_background(bg);
+  draw_background(bg, texts);
   Picture bg_raw = developed(bg, 0.012f);
   write_jpeg(dir + "/interface.jpg", 640, 480, bg_raw.rgb, 92);
   Picture decoded;
@@ -462,7 +481,7 @@ void make_artwork(const std::string& dir) {
 
   // The credits panel.
   Canvas credits = make_canvas(CREDITS_W * 2, CREDITS_H * 2, {0, 0, 0}, 2);
-  draw_credits(credits);
+  draw_credits(credits, texts);
   write_jpeg(dir + "/credit.jpg", CREDITS_W, CREDITS_H, developed(credits, 0.01f).rgb, 92);
 
   // Font, cursor and corner sprite.

@@ -1,6 +1,7 @@
 // The show's music, "musik/report.xm": a small song in A minor for eight
 // channels (drums, hats, bass, a three-voice pad, lead and a plucked arpeggio),
 // with every instrument synthesised here and the XM file written by hand.
+// The channels are panned across the stereo picture (`CHANNEL_PAN`).
 //
 // The song: speed 6 at 125 BPM, so a row is a sixteenth note and a pattern
 // of 64 rows is four bars of 1.92 s. An intro, two verses, a chorus, a break
@@ -205,6 +206,11 @@ constexpr int KICK_VOL = 52, SNARE_VOL = 40, HAT_VOL = 22, BASS_VOL = 40, PAD_VO
               PLUCK_VOL = 20;
 
 enum Channel { CH_DRUMS, CH_HATS, CH_BASS, CH_PAD1, CH_PAD2, CH_PAD3, CH_LEAD, CH_PLUCK };
+// Where each channel sits in the stereo picture, 0 (left) to 255 (right):
+// kick, snare and bass in the middle, the hats to the right, the pad's three
+// voices spread from far left to far right, the lead left of the middle and
+// the arpeggio answering it from the right.
+constexpr std::uint8_t CHANNEL_PAN[CHANNELS] = {128, 200, 128, 24, 160, 232, 76, 216};
 
 // An XM note number from a name like "A5" or "C#4".
 int note(const char* name) {
@@ -234,6 +240,10 @@ void put(Pattern& p, int row, int channel, int note_number, int instrument, int 
   c.note = static_cast<std::uint8_t>(note_number);
   c.instrument = static_cast<std::uint8_t>(instrument);
   c.volume = static_cast<std::uint8_t>(0x10 + std::clamp(volume, 0, 64));
+  // A note with an instrument takes the sample's panning (the centre), so
+  // the channel's place is set again with each one (effect 8xx).
+  c.effect = 0x08;
+  c.param = CHANNEL_PAN[channel];
 }
 
 void key_off(Pattern& p, int row, int channel) { p.cells[row][channel].note = 97; }

@@ -2,6 +2,7 @@
 // folder (images/ and musik/ below it).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -9,8 +10,32 @@
 // The module "musik/report.xm": instruments and song, written as XM bytes.
 std::vector<std::uint8_t> make_module();
 
-// The 21 interface files and the ten logo frames, into `images_dir`.
-void make_artwork(const std::string& images_dir);
+// A role and who filled it, on the credits panel.
+struct Credit {
+  std::string role;
+  std::string who;
+};
+
+// The lettering of the show's artwork: the title on the intro picture, in
+// the header and at the foot of the credits panel, and the smaller lines
+// around it. Capitals, digits and the font's punctuation only.
+struct ShowTexts {
+  std::string title;
+  std::string subtitle;                  // under the title in the header
+  std::vector<std::string> intro_lines;  // under the title on the intro picture
+  std::string header_note;               // under the tide lines, left in the header
+  std::vector<std::string> panel_notes;  // under the credits recess
+  std::vector<Credit> credits;           // at most four
+};
+constexpr std::size_t MAX_CREDITS = 4;
+
+// The built-in show's lettering.
+ShowTexts builtin_show_texts();
+
+// The 21 interface files and the ten logo frames, into `images_dir`, with
+// `texts` as their lettering. Without `with_intro` the intro picture is left
+// to the caller.
+void make_artwork(const std::string& images_dir, const ShowTexts& texts, bool with_intro = true);
 
 struct Canvas;
 // Draws the scene of the photograph called `name` (file name without folder

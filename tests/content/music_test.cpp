@@ -5,6 +5,7 @@
 #include <xmp.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -73,4 +74,29 @@ TEST_F(ContentMusic, OnePassSoundsBelowFullScaleAndLoopsToTheRestartPosition) {
   double rms = std::sqrt(sum_squares / std::max(1L, samples));
   EXPECT_GT(rms, 32768 * 0.02) << "hardly any sound";  // louder than -34 dBFS on average
   EXPECT_LT(peak, 32767 * 0.9) << "the mix comes too close to full scale";
+}
+
+TEST_F(ContentMusic, OnePassIsStereoWithBothSidesSounding) {
+  // Drums and bass sit in the middle, the pad voices, the lead and the
+  // arpeggio to the sides: left and right differ, but neither side is empty.
+  ASSERT_EQ(xmp_start_player(ctx, 44100, 0), 0);
+  xmp_frame_info fi{};
+  double ll = 0, rr = 0, lr = 0;
+  for (long samples = 0; samples < 44100L * 200;) {
+    ASSERT_EQ(xmp_play_frame(ctx), 0);
+    xmp_get_frame_info(ctx, &fi);
+    if (fi.loop_count > 0) break;
+    const short* pcm = static_cast<const short*>(fi.buffer);
+    for (int i = 0; i + 1 < fi.buffer_size / 2; i += 2) {
+      double l = pcm[i], r = pcm[i + 1];
+      ll += l * l, rr += r * r, lr += l * r;
+    }
+    samples += fi.buffer_size / 4;
+  }
+  xmp_end_player(ctx);
+  const double correlation = lr / std::sqrt(ll * rr);
+  EXPECT_LE(correlation, 0.9);
+  // Neither side more than 3 dB louder than the other.
+  EXPECT_GT(std::min(ll, rr) / std::max(ll, rr), 0.5) << "left " << ll << ", right " << rr;
+  std::printf("left-right correlation %.3f, energy ratio %.3f\n", correlation, std::min(ll, rr) / std::max(ll, rr));
 }
