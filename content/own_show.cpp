@@ -408,7 +408,9 @@ std::string slide_table_source(const OwnShow& show) {
        "\n"
        "void build_slide_table() {\n"
        "  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];\n"
-       "}\n";
+       "}\n"
+       "\n"
+       "void reset_slide_table() { slide_table = SlideTable{}; }\n";
   return s;
 }
 
