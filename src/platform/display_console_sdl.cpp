@@ -1,6 +1,6 @@
 // Display console on SDL2: the 640 x 480 picture on the program's window,
-// scaled up with its aspect kept, and show_frame paced to the display's
-// refresh.
+// scaled up with its aspect kept, and show_frame held at 60 frames a second
+// by the frame clock, whatever the display's refresh rate.
 //
 // Two paths, picked by what is cheap on this machine:
 // - accelerated: an SDL renderer with vertical sync and one streaming
@@ -12,6 +12,7 @@
 //   copied and sent to the display; a frame identical to the one on screen
 //   sends nothing, and show_frame still keeps the pace.
 // REPORT_RENDERER=software or =accelerated forces either.
+#include <errno.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -25,6 +26,7 @@
 #include <string>
 
 #include "platform/display_console.h"
+#include "platform/frame_clock.h"
 #include "platform/sdl_video.h"
 
 struct ptc::PixelFormat {
@@ -54,8 +56,7 @@ struct ptc::Console {
   SDL_Rect picture;          // where the frame lands in the window
   bool whole_update;         // the window needs every pixel again (new surface, exposed)
   int dirty_top, dirty_end;  // rows of the frame changed since the last show
-  long long period_ns;       // one refresh period
-  long long next_deadline;   // when the next frame is due, monotonic ns
+  FrameClock clock;          // when each frame is presented
 };
 
 namespace {
@@ -76,9 +77,11 @@ long long monotonic_ns() {
   return static_cast<long long>(now.tv_sec) * 1000000000ll + now.tv_nsec;
 }
 
+// Sleeps until `deadline_ns`, again after a signal; gives up on any other
+// failure rather than spinning.
 void sleep_until(long long deadline_ns) {
   timespec until{static_cast<time_t>(deadline_ns / 1000000000ll), static_cast<long>(deadline_ns % 1000000000ll)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) != 0) {
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
 }
 
@@ -254,8 +257,9 @@ void show_software(ptc::Console& console) {
 long long refresh_period_ns(SDL_Window* window) {
   SDL_DisplayMode mode;
   int hz = 0;
-  if (SDL_GetWindowDisplayMode(window, &mode) == 0) hz = mode.refresh_rate;
-  if (hz < 20 || hz > 500) hz = 60;
+  int display = SDL_GetWindowDisplayIndex(window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0) hz = mode.refresh_rate;
+  if (hz < 20 || hz > 500) return 0;  // unknown: the clock takes 60 Hz
   return 1000000000ll / hz;
 }
 
@@ -321,8 +325,7 @@ bool open_console(Console* console, win::WindowHandle, int width, int height, co
   if (!opened) return false;
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
-  console->period_ns = refresh_period_ns(window);
-  console->next_deadline = 0;
+  console->clock = make_frame_clock(refresh_period_ns(window), console->vsync);
   console->open = true;
   return true;
 }
@@ -336,30 +339,19 @@ bool upload_frame(Console* console, const void* pixels, int, int, int pitch, con
 
 void show_frame(Console* console) {
   if (console == nullptr || !console->open) return;
-  long long before = monotonic_ns();
+  FramePlan plan = plan_frame(console->clock, monotonic_ns());
+  sleep_until(plan.wake_ns);
+  if (!plan.present) return;
+  long long started = monotonic_ns();
   if (console->renderer != nullptr) {
     SDL_SetRenderDrawColor(console->renderer, 0, 0, 0, 255);
     SDL_RenderClear(console->renderer);
     SDL_RenderCopy(console->renderer, console->texture, nullptr, nullptr);
-    before = monotonic_ns();
     SDL_RenderPresent(console->renderer);
   } else {
     show_software(*console);
   }
-  long long now = monotonic_ns();
-
-  // Where the present waited for the refresh, that wait is the pace.
-  if (console->vsync && now - before > console->period_ns / 4) {
-    console->next_deadline = now + console->period_ns;
-    return;
-  }
-  // Otherwise sleep to the next period; after a long stall start afresh
-  // rather than racing to catch up.
-  if (console->next_deadline == 0 || now - console->next_deadline > console->period_ns)
-    console->next_deadline = now + console->period_ns;
-  else
-    console->next_deadline += console->period_ns;
-  sleep_until(console->next_deadline);
+  frame_presented(console->clock, started, monotonic_ns());
 }
 
 void close_console(Console* console) {
