@@ -130,10 +130,62 @@ bool XServer::pointer_hidden() const {
   return hidden;
 }
 
+unsigned long XServer::cover(int x, int y, int width, int height, std::uint32_t colour) const {
+  if (connection_ == nullptr) return 0;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = colour;
+  Window window = XCreateWindow(connection_, DefaultRootWindow(connection_), x, y, width, height, 0,
+                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                &attributes);
+  XMapRaised(connection_, window);
+  XSync(connection_, False);
+  return window;
+}
+
+void XServer::destroy_window(unsigned long window) const {
+  if (connection_ == nullptr || window == 0) return;
+  XDestroyWindow(connection_, window);
+  XSync(connection_, False);
+}
+
+unsigned long XServer::window_titled(const std::string& title) const {
+  return connection_ != nullptr ? find_window(connection_, title) : 0;
+}
+
+bool XServer::drag_from_a_missing_window(unsigned long window) const {
+  if (connection_ == nullptr || window == 0) return false;
+  // A window made and destroyed at once: an id no window has.
+  Window missing = XCreateSimpleWindow(connection_, DefaultRootWindow(connection_), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(connection_, missing);
+  auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection_, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(missing);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    return XSendEvent(connection_, window, False, NoEventMask, &event) != 0;
+  };
+  long uri_list = static_cast<long>(XInternAtom(connection_, "text/uri-list", False));
+  long copy = static_cast<long>(XInternAtom(connection_, "XdndActionCopy", False));
+  bool sent = send("XdndEnter", 5l << 24, uri_list, 0, 0) && send("XdndPosition", 0, (100l << 16) | 100, CurrentTime, copy);
+  XSync(connection_, False);
+  return sent;
+}
+
 Process::Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env) {
   char name[] = "/tmp/report-e2e-XXXXXX";
   int error_fd = mkstemp(name);
-  error_file_ = name;
+  if (error_fd >= 0) {
+    error_file_ = name;
+  } else {
+    error_fd = open("/dev/null", O_WRONLY);  // no file for the error output: the run goes on without it
+  }
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // no program left behind by a test process that died
@@ -160,7 +212,7 @@ Process::~Process() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  unlink(error_file_.c_str());
+  if (!error_file_.empty()) unlink(error_file_.c_str());
 }
 
 bool Process::running() {

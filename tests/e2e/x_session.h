@@ -43,6 +43,17 @@ class XServer {
   bool request_close(const std::string& title) const;
   // True when the pointer's image on screen is wholly transparent.
   bool pointer_hidden() const;
+  // Maps a window of another client over the screen rectangle, filled with
+  // `colour` (0x00RRGGBB); its id, 0 on failure.
+  unsigned long cover(int x, int y, int width, int height, std::uint32_t colour) const;
+  // Destroys a window of this connection's, or any other (the program's own).
+  void destroy_window(unsigned long window) const;
+  // The top-level window titled `title`, or 0.
+  unsigned long window_titled(const std::string& title) const;
+  // Starts a drag and drop over `window` (enter and position messages) that
+  // names as its source a window that does not exist, so that any reply to
+  // it fails on the server.
+  bool drag_from_a_missing_window(unsigned long window) const;
 
  private:
   pid_t pid_ = -1;

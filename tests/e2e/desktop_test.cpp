@@ -1,0 +1,73 @@
+// The program among other clients of the same X server: a drag and drop
+// from a window that does not exist, and the program's own window destroyed
+// from outside.
+#include <gtest/gtest.h>
+
+#include "expected_frames.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int POINTER_X = 150, POINTER_Y = 200;  // over the photograph
+
+const fake::RunResult& first_frames() {
+  static const fake::RunResult run = e2e::render_in_process(
+      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(e2e::FIRST_PLAYER_FRAME + 1)},
+      {e2e::INTRO_LOGO_FRAME, e2e::FIRST_PLAYER_FRAME});
+  return run;
+}
+
+std::vector<std::string> report_environment(const e2e::XServer& x) {
+  return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+}
+
+// Captures until the logo has moved on `times` times; false when it did not in 5 s.
+bool logo_moves_on(const e2e::XServer& x, int times) {
+  int changes = 0, picture = -1;
+  return e2e::wait_until(
+      [&] {
+        int now = e2e::logo_picture_shown(x.capture());
+        if (picture >= 0 && now != picture) ++changes;
+        picture = now;
+        return changes >= times;
+      },
+      5s);
+}
+
+TEST(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
+  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y)));
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
+  e2e::Screen screen;
+  ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), player); }, 20s))
+      << "the first player screen never showed: " << e2e::describe_difference(screen, player) << "\n"
+      << report.error_output();
+  ASSERT_TRUE(x.drag_from_a_missing_window(x.window_titled(e2e::WINDOW_TITLE)));
+  // Each frame reads the window system's events: three moves of the logo
+  // later the drag has been seen and answered, and the answer has failed.
+  EXPECT_TRUE(logo_moves_on(x, 3)) << report.error_output();
+  EXPECT_TRUE(report.running()) << "the show ended after a drag from a missing window";
+  ASSERT_TRUE(x.xdotool("key Escape"));
+  EXPECT_EQ(report.wait(10s), 0) << report.error_output();
+}
+
+TEST(Desktop, ItsOwnWindowDestroyedEndsTheRun) {
+  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y)));
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
+  e2e::Screen screen;
+  ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), player); }, 20s))
+      << "the first player screen never showed\n" << report.error_output();
+  unsigned long window = x.window_titled(e2e::WINDOW_TITLE);
+  ASSERT_NE(window, 0u);
+  x.destroy_window(window);
+  EXPECT_EQ(report.wait(5s), 0) << report.error_output();
+}
+
+}  // namespace
