@@ -131,7 +131,6 @@ bool open_software(ptc::Console& console, SDL_Window* window) {
   if (console.scaled_source == nullptr) return false;
   console.vsync = false;
   console.whole_update = true;
-  SDL_AddEventWatch(watch_window_events, nullptr);
   return true;
 }
 
@@ -323,6 +322,7 @@ bool open_console(Console* console, win::WindowHandle, int width, int height, co
   bool opened = (want_accelerated(*console) && open_accelerated(*console, window)) ||
                 open_software(*console, window);
   if (!opened) return false;
+  SDL_AddEventWatch(watch_window_events, nullptr);
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
   console->clock = make_frame_clock(refresh_period_ns(window), console->vsync);
@@ -339,6 +339,11 @@ bool upload_frame(Console* console, const void* pixels, int, int, int pitch, con
 
 void show_frame(Console* console) {
   if (console == nullptr || !console->open) return;
+  // The window system's events are read on every frame, also where the
+  // program handles no messages (the intro, the fade), so that an expose or
+  // a new size is seen at once. The program's own messages stay queued, in
+  // order, for its next pump.
+  SDL_PumpEvents();
   FramePlan plan = plan_frame(console->clock, monotonic_ns());
   sleep_until(plan.wake_ns);
   if (!plan.present) return;
@@ -360,9 +365,9 @@ void close_console(Console* console) {
     SDL_DestroyTexture(console->texture);
     SDL_DestroyRenderer(console->renderer);
   } else {
-    SDL_DelEventWatch(watch_window_events, nullptr);
     SDL_FreeSurface(console->scaled_source);
   }
+  SDL_DelEventWatch(watch_window_events, nullptr);
   console->texture = nullptr;
   console->renderer = nullptr;
   console->scaled_source = nullptr;

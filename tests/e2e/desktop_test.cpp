@@ -1,6 +1,6 @@
-// The program among other clients of the same X server: a drag and drop
-// from a window that does not exist, and the program's own window destroyed
-// from outside.
+// The program among other clients of the same X server: a window that
+// covers part of the intro and goes, a drag and drop from a window that does
+// not exist, and the program's own window destroyed from outside.
 #include <gtest/gtest.h>
 
 #include "expected_frames.h"
@@ -34,6 +34,25 @@ bool logo_moves_on(const e2e::XServer& x, int times) {
         return changes >= times;
       },
       5s);
+}
+
+TEST(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
+  const std::uint32_t* intro = first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
+  e2e::Screen screen;
+  ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_exactly(screen = x.capture(), intro); }, 20s))
+      << "the intro logo never showed\n" << report.error_output();
+  constexpr std::uint32_t COVER = 0x00FF00FF;
+  unsigned long cover = x.cover(170, 140, 300, 200, COVER);
+  ASSERT_NE(cover, 0u);
+  ASSERT_TRUE(e2e::wait_until([&] { return (screen = x.capture()).size() == 640 * 480 && screen[240 * 640 + 320] == COVER; }, 5s));
+  x.destroy_window(cover);
+  // The logo stays the same until the intro starts to darken, over four
+  // seconds later; the hole must be mended long before.
+  EXPECT_TRUE(e2e::wait_until([&] { return e2e::shows_exactly(screen = x.capture(), intro); }, 2s))
+      << "after the cover went: " << e2e::describe_difference(screen, intro);
 }
 
 TEST(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
