@@ -335,10 +335,10 @@ void measure_playback(double seconds) {
   put("playback_rss_start_kb", rss0);
   put("playback_rss_end_kb", rss1);
   put("playback_rss_after_minute_kb", std::isnan(rss_after_minute) ? rss0 : rss_after_minute);
-  put("playback_rss_max_kb", *std::max_element(rss_samples.begin(), rss_samples.end()));
+  put("playback_rss_max_kb", rss_samples.empty() ? rss1 : *std::max_element(rss_samples.begin(), rss_samples.end()));
   put("peak_rss_kb_report", hwm);
-  put("playback_mallocs_per_ordinary_frame_report",
-      frames_in_window > 0 ? double(mallocs) / double(frames_in_window - slide_changes) : NAN);
+  long ordinary_frames = frames_in_window - slide_changes;
+  put("playback_mallocs_per_ordinary_frame_report", ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
 }
 
 // The bare present loop at the same pace on the same path: CPU share,
