@@ -88,11 +88,14 @@ void sleep_until(long long deadline_ns) {
 // A GPU is worth using where the kernel exposes a render node.
 bool gpu_present() { return access("/dev/dri/renderD128", R_OK | W_OK) == 0; }
 
-bool want_accelerated(const ptc::Console& console) {
+enum class DisplayPath { chosen, software, accelerated };
+
+// The path REPORT_RENDERER forces, if any.
+DisplayPath forced_path() {
   const char* forced = SDL_getenv("REPORT_RENDERER");
-  if (forced != nullptr && std::strcmp(forced, "software") == 0) return false;
-  if (forced != nullptr && std::strcmp(forced, "accelerated") == 0) return true;
-  return console.accelerated_allowed && gpu_present();
+  if (forced != nullptr && std::strcmp(forced, "software") == 0) return DisplayPath::software;
+  if (forced != nullptr && std::strcmp(forced, "accelerated") == 0) return DisplayPath::accelerated;
+  return DisplayPath::chosen;
 }
 
 bool open_accelerated(ptc::Console& console, SDL_Window* window) {
@@ -319,9 +322,23 @@ bool open_console(Console* console, win::WindowHandle, int width, int height, co
   console->width = width;
   console->height = height;
   if (console->fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-  bool opened = (want_accelerated(*console) && open_accelerated(*console, window)) ||
-                open_software(*console, window);
+  bool opened = false;
+  switch (forced_path()) {
+    case DisplayPath::software:
+      opened = open_software(*console, window);
+      break;
+    case DisplayPath::accelerated:
+      // A forced path that cannot start is said, not replaced by the other.
+      opened = open_accelerated(*console, window);
+      if (!opened) std::fprintf(stderr, "REPORT_RENDERER=accelerated: no accelerated renderer: %s\n", SDL_GetError());
+      break;
+    case DisplayPath::chosen:
+      opened = (console->accelerated_allowed && gpu_present() && open_accelerated(*console, window)) ||
+               open_software(*console, window);
+      break;
+  }
   if (!opened) return false;
+  sdl_program_window_recreated();
   SDL_AddEventWatch(watch_window_events, nullptr);
   // The program draws its own pointer.
   SDL_ShowCursor(SDL_DISABLE);
@@ -346,7 +363,9 @@ void show_frame(Console* console) {
   SDL_PumpEvents();
   FramePlan plan = plan_frame(console->clock, monotonic_ns());
   sleep_until(plan.wake_ns);
-  if (!plan.present) return;
+  // A window destroyed from outside takes no more pictures; the run learns
+  // of it at its next pump and ends.
+  if (!plan.present || sdl_program_window_lost()) return;
   long long started = monotonic_ns();
   if (console->renderer != nullptr) {
     SDL_SetRenderDrawColor(console->renderer, 0, 0, 0, 255);

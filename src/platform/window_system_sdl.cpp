@@ -38,8 +38,12 @@ int queue_length = 0;
 // client or the window manager); reported once as a destroy message.
 bool window_lost = false;
 bool window_lost_reported = false;
-// The program window's X id, once it exists.
+// The program window's X id, once it exists, and the one before it: SDL puts
+// a new X window behind the program's window to give it an OpenGL renderer,
+// and destroying the first one from outside before that is as much the
+// window's loss.
 XID program_x_window = 0;
+XID former_x_window = 0;
 bool x_error_handler_installed = false;
 
 // Xlib's handler for errors the server reports; errors arrive long after the
@@ -50,18 +54,26 @@ bool x_error_handler_installed = false;
 // during a drag and drop, is no reason to end the show: it is passed over,
 // where Xlib's default (and SDL's, which leads to it) would end the process.
 int on_x_error(Display*, XErrorEvent* error) {
-  if (program_x_window != 0 && error->resourceid == program_x_window) window_lost = true;
+  XID named = error->resourceid;
+  if (named != 0 && (named == program_x_window || named == former_x_window)) window_lost = true;
   return 0;
+}
+
+// Notes the X id of the window behind `window`; 0 when it is no X window.
+void note_x_window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  bool x11 = window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  XID id = x11 ? info.info.x11.window : 0;
+  if (id != program_x_window) former_x_window = program_x_window;
+  program_x_window = id;
 }
 
 // On X11, notes the window's id and installs on_x_error. Xlib is already
 // loaded by SDL; it is looked up rather than linked.
 void watch_for_a_lost_window(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
-  program_x_window = info.info.x11.window;
-  if (x_error_handler_installed) return;
+  note_x_window(window);
+  if (program_x_window == 0 || x_error_handler_installed) return;
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (xlib == nullptr) return;
   using SetHandler = XErrorHandler (*)(XErrorHandler);
@@ -144,6 +156,10 @@ bool sdl_video_start() {
 }
 
 SDL_Window* sdl_program_window() { return program_window.sdl_window; }
+
+void sdl_program_window_recreated() { note_x_window(program_window.sdl_window); }
+
+bool sdl_program_window_lost() { return window_lost; }
 
 namespace win {
 

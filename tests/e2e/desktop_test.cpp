@@ -1,6 +1,7 @@
-// The program among other clients of the same X server: a window that
-// covers part of the intro and goes, a drag and drop from a window that does
-// not exist, and the program's own window destroyed from outside.
+// The program among other clients of the same X server, on both display
+// paths: a window that covers part of the intro and goes, and a drag and drop
+// from a window that does not exist. (The program's own window destroyed
+// from outside: devices_test.cpp.)
 #include <gtest/gtest.h>
 
 #include "expected_frames.h"
@@ -19,9 +20,12 @@ const fake::RunResult& first_frames() {
   return run;
 }
 
-std::vector<std::string> report_environment(const e2e::XServer& x) {
-  return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
-}
+class Desktop : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::vector<std::string> report_environment(const e2e::XServer& x) const {
+    return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "REPORT_RENDERER=" + GetParam()};
+  }
+};
 
 // Captures until the logo has moved on `times` times; false when it did not in 5 s.
 bool logo_moves_on(const e2e::XServer& x, int times) {
@@ -36,7 +40,7 @@ bool logo_moves_on(const e2e::XServer& x, int times) {
       5s);
 }
 
-TEST(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
+TEST_P(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
   const std::uint32_t* intro = first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
@@ -55,7 +59,7 @@ TEST(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
       << "after the cover went: " << e2e::describe_difference(screen, intro);
 }
 
-TEST(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
+TEST_P(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
   const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
@@ -74,19 +78,7 @@ TEST(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
   EXPECT_EQ(report.wait(10s), 0) << report.error_output();
 }
 
-TEST(Desktop, ItsOwnWindowDestroyedEndsTheRun) {
-  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
-  e2e::XServer x;
-  ASSERT_TRUE(x.running());
-  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y)));
-  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
-  e2e::Screen screen;
-  ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), player); }, 20s))
-      << "the first player screen never showed\n" << report.error_output();
-  unsigned long window = x.window_titled(e2e::WINDOW_TITLE);
-  ASSERT_NE(window, 0u);
-  x.destroy_window(window);
-  EXPECT_EQ(report.wait(5s), 0) << report.error_output();
-}
+INSTANTIATE_TEST_SUITE_P(Path, Desktop, ::testing::ValuesIn(e2e::display_paths()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -27,6 +27,14 @@ namespace e2e {
 std::string report_binary() { return REPORT_BINARY; }
 std::string show_folder() { return REPORT_SHOW_DIR; }
 
+std::vector<std::string> display_paths() {
+#ifdef REPORT_SANITIZED
+  return {"software"};
+#else
+  return {"software", "accelerated"};
+#endif
+}
+
 namespace {
 
 // A window that vanishes between two requests is no reason to end the test

@@ -97,6 +97,12 @@ bool wait_until(Ready ready, std::chrono::milliseconds timeout) {
   }
 }
 
+// The display paths the program is run on, as REPORT_RENDERER names them:
+// "software" and "accelerated" (Mesa's OpenGL under Xvfb). The sanitizer
+// build keeps to the software path. A forced path never falls back to the
+// other, so a run that shows its window shows it on that path.
+std::vector<std::string> display_paths();
+
 // Paths fixed by the build.
 std::string report_binary();
 std::string show_folder();
