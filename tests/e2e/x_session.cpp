@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/xrandr_mode.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -61,8 +62,8 @@ Window find_window(Display* display, const std::string& title) {
 
 }  // namespace
 
-XServer::XServer() {
-  pid_t pid = xvfb::start(display_);
+XServer::XServer(int width, int height) {
+  pid_t pid = xvfb::start(display_, width, height);
   if (pid < 0) return;
   pid_ = pid;
   XSetErrorHandler(ignore_x_error);
@@ -79,27 +80,53 @@ bool XServer::xdotool(const std::string& arguments) const {
   return std::system(command.c_str()) == 0;
 }
 
-Screen XServer::capture() const {
-  if (connection_ == nullptr) return {};
-  XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), 0, 0, 640, 480, AllPlanes, ZPixmap);
+namespace {
+
+// The rectangle of the root window, pixels 0x00RRGGBB; empty on failure.
+Screen capture_region(Display* connection, int left, int top, int width, int height) {
+  if (connection == nullptr) return {};
+  XImage* image = XGetImage(connection, DefaultRootWindow(connection), left, top, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
   Screen pixels;
   // A 24-bit screen keeps each pixel in a 32-bit word, 0x00RRGGBB.
-  if (image->width == 640 && image->height == 480 && image->bits_per_pixel == 32) {
-    pixels.resize(640 * 480);
-    for (int y = 0; y < 480; ++y) {
+  if (image->width == width && image->height == height && image->bits_per_pixel == 32) {
+    pixels.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
       const auto* row = reinterpret_cast<const unsigned char*>(image->data) + std::size_t(y) * image->bytes_per_line;
-      for (int x = 0; x < 640; ++x) {
+      for (int x = 0; x < width; ++x) {
         const unsigned char* p = row + x * 4;
         std::uint32_t v = image->byte_order == LSBFirst
                               ? std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
                               : std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16;
-        pixels[std::size_t(y) * 640 + x] = v;
+        pixels[std::size_t(y) * width + x] = v;
       }
     }
   }
   XDestroyImage(image);
   return pixels;
+}
+
+}  // namespace
+
+Screen XServer::capture() const { return capture_region(connection_, 0, 0, 640, 480); }
+
+Screen XServer::capture_rectangle(int x, int y, int width, int height) const {
+  return capture_region(connection_, x, y, width, height);
+}
+
+Screen XServer::capture_whole(int* width, int* height) const {
+  if (connection_ == nullptr) return {};
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(connection_, DefaultRootWindow(connection_), &root, &x, &y, &w, &h, &border, &depth)) return {};
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return capture_region(connection_, 0, 0, *width, *height);
+}
+
+bool XServer::set_mode(int width, int height, double refresh_hz) const {
+  return connection_ != nullptr && xrandr::set_mode(connection_, width, height, refresh_hz);
 }
 
 bool XServer::click_now() const {

@@ -19,10 +19,11 @@ namespace e2e {
 // A whole screen: 640 x 480 pixels 0x00RRGGBB, rows top first.
 using Screen = std::vector<std::uint32_t>;
 
-// An Xvfb server on a free display number; stopped when the value dies.
+// An Xvfb server on a free display number, 640 x 480 unless it is started
+// larger (for the screens set_mode gives it); stopped when the value dies.
 class XServer {
  public:
-  XServer();
+  explicit XServer(int width = 640, int height = 480);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -32,8 +33,16 @@ class XServer {
 
   // Runs an xdotool command line against this display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
-  // The whole screen as the framebuffer of the root window holds it; empty on failure.
+  // The top-left 640 x 480 of the screen as the framebuffer of the root
+  // window holds it; empty on failure.
   Screen capture() const;
+  // A rectangle of the screen, rows top first; empty on failure.
+  Screen capture_rectangle(int x, int y, int width, int height) const;
+  // The whole screen at its present size; empty on failure.
+  Screen capture_whole(int* width, int* height) const;
+  // Gives the screen a mode of `width` x `height` at `refresh_hz` through
+  // RandR; no bigger than the server was started.
+  bool set_mode(int width, int height, double refresh_hz) const;
   // A left click (press and release) sent at once from this connection,
   // for when the moment of the click matters: xdotool sends its click only
   // after its own start-up, which takes long on a loaded machine.
