@@ -487,13 +487,12 @@ void show_frame(Console* console) {
   // A window destroyed from outside takes no more pictures; the run learns
   // of it at its next pump and ends.
   if (!plan.present || sdl_program_window_lost()) return;
-  long long started = monotonic_ns();
   if (console->renderer != nullptr) {
     if (!show_accelerated(*console)) return;
   } else {
     show_software(*console);
   }
-  frame_presented(console->clock, started, monotonic_ns());
+  frame_presented(console->clock, monotonic_ns());
 }
 
 void close_console(Console* console) {

@@ -37,8 +37,10 @@ FramePlan plan_frame(FrameClock& clock, long long now_ns) {
   long long due = due_time(clock, clock.run_frames);
   long long wake = std::max(due, now_ns);
   // Without vertical sync nothing else keeps two presents a refresh apart.
+  // The gap counts from the last planned wake, not from when the sleep
+  // really ended, so that a sleep that overran is not added to every frame.
   if (!clock.vsync && clock.presented_any)
-    wake = std::max(wake, clock.present_start_ns + std::min(clock.refresh_ns, FRAME_NS));
+    wake = std::max(wake, clock.last_wake_ns + std::min(clock.refresh_ns, FRAME_NS));
   if (wake - due > LATE_TOLERANCE_NS) {
     clock.run_start_ns = due = wake;
     clock.run_frames = 0;
@@ -46,6 +48,7 @@ FramePlan plan_frame(FrameClock& clock, long long now_ns) {
   bool present = true;
   if (clock.vsync && clock.presented_any && clock.refresh_ns > FRAME_NS)
     present = refresh_after(clock, wake) < due_time(clock, clock.run_frames + 1);
+  if (present) clock.last_wake_ns = wake;
   // Whole seconds move into the run's start, so the count stays small.
   if (++clock.run_frames == FRAMES_PER_SECOND) {
     clock.run_start_ns += NS_PER_SECOND;
@@ -54,8 +57,7 @@ FramePlan plan_frame(FrameClock& clock, long long now_ns) {
   return FramePlan{wake, present};
 }
 
-void frame_presented(FrameClock& clock, long long started_ns, long long returned_ns) {
+void frame_presented(FrameClock& clock, long long returned_ns) {
   clock.presented_any = true;
-  clock.present_start_ns = started_ns;
   clock.present_end_ns = returned_ns;
 }

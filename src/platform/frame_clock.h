@@ -1,8 +1,8 @@
 // The pace of show_frame: 60 frames a second on every display, whatever its
 // refresh rate, so that a number of frames is the same time everywhere.
 //
-// A pure rule, fed with the time and with when each present started and
-// returned; the display console sleeps and presents as it says.
+// A pure rule, fed with the time and with when each present returned; the
+// display console sleeps and presents as it says.
 // - Deadlines are absolute: frame n of a run of frames is due at
 //   start + n / 60 s, so small delays never add up.
 // - A frame is presented at its deadline. Where the present waits for the
@@ -32,8 +32,8 @@ struct FrameClock {
   long long run_start_ns;     // when frame 0 of the current run was due
   long long run_frames;       // frames of the current run planned so far, below 60
   bool presented_any;
-  long long present_start_ns; // when the last present was started
-  long long present_end_ns;   // when it returned (with vertical sync, a refresh)
+  long long last_wake_ns;     // when the last presented frame was planned to go out
+  long long present_end_ns;   // when its present returned (with vertical sync, a refresh)
 };
 
 // What to do with the frame that is ready now.
@@ -47,5 +47,5 @@ struct FramePlan {
 FrameClock make_frame_clock(long long refresh_ns, bool vsync);
 // The plan for the next frame, ready at `now_ns`. Counts the frame.
 FramePlan plan_frame(FrameClock& clock, long long now_ns);
-// Tells the clock a planned present ran from `started_ns` to `returned_ns`.
-void frame_presented(FrameClock& clock, long long started_ns, long long returned_ns);
+// Tells the clock a planned present returned at `returned_ns`.
+void frame_presented(FrameClock& clock, long long returned_ns);

@@ -64,7 +64,7 @@ SimulatedRun simulate(const Display& display, Disturbed disturbed, int frames) {
     long long returned = display.vsync ? next_refresh(display, now) : now + SOFT_PRESENT_NS;
     run.shown[n] = display.vsync ? returned : started;
     if (hit && disturbed.kind == Disturbance::blocked_present) returned += disturbed.extra_ns;
-    frame_presented(clock, started, returned);
+    frame_presented(clock, returned);
     now = returned;
   }
   return run;
@@ -153,11 +153,25 @@ TEST(FrameClock, SmallDelaysDoNotAddUpNorBringFramesCloser) {
     ASSERT_TRUE(plan.present);
     if (n > 0) shortest = std::min(shortest, plan.wake_ns - last);
     last = plan.wake_ns;
-    frame_presented(clock, plan.wake_ns, plan.wake_ns + SOFT_PRESENT_NS);
+    frame_presented(clock, plan.wake_ns + SOFT_PRESENT_NS);
     now = START_NS + (n + 1) * 1000000000ll / 60 + (n % 2 == 0 ? 3 * MS : 0);
   }
   EXPECT_NEAR((last - START_NS) / 1e9, 10.0, 0.004);
   EXPECT_GE(shortest, FRAME_NS - 1);
+}
+
+TEST(FrameClock, SleepsThatOverrunDoNotAddUp) {
+  // On a busy machine every sleep ends a few milliseconds after the wake
+  // asked for: the frames still keep the pace of the deadlines.
+  FrameClock clock = make_frame_clock(FRAME_NS, false);
+  long long now = START_NS, woke = 0;
+  for (int n = 0; n <= 600; ++n) {
+    FramePlan plan = plan_frame(clock, now);
+    woke = std::max(now, plan.wake_ns) + 3 * MS;
+    frame_presented(clock, woke + SOFT_PRESENT_NS);
+    now = woke + SOFT_PRESENT_NS + WORK_NS;
+  }
+  EXPECT_NEAR((woke - START_NS) / 1e9, 10.0, 0.004);
 }
 
 }  // namespace
