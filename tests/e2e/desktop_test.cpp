@@ -11,15 +11,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int POINTER_X = 150, POINTER_Y = 200;  // over the photograph
-
-const fake::RunResult& first_frames() {
-  static const fake::RunResult run = e2e::render_in_process(
-      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(e2e::FIRST_PLAYER_FRAME + 1)},
-      {e2e::INTRO_LOGO_FRAME, e2e::FIRST_PLAYER_FRAME});
-  return run;
-}
-
 class Desktop : public ::testing::TestWithParam<std::string> {
  protected:
   std::vector<std::string> report_environment(const e2e::XServer& x) const {
@@ -41,7 +32,7 @@ bool logo_moves_on(const e2e::XServer& x, int times) {
 }
 
 TEST_P(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
-  const std::uint32_t* intro = first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
+  const std::uint32_t* intro = e2e::first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
   e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
@@ -60,10 +51,10 @@ TEST_P(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
 }
 
 TEST_P(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
-  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
+  const std::uint32_t* player = e2e::first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
-  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y)));
+  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(e2e::POINTER_X) + " " + std::to_string(e2e::POINTER_Y)));
   e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
   e2e::Screen screen;
   ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), player); }, 20s))

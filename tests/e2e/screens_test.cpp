@@ -15,8 +15,6 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int POINTER_X = 150, POINTER_Y = 200;  // over the photograph, in frame pixels
-
 struct ScreenMode {
   const char* name;
   int width, height;
@@ -29,13 +27,6 @@ const ScreenMode SCREENS[] = {
     {"Thrice_2048x1440", 2048, 1440, 60, 64, 0, 1920, 1440},
     {"At144Hz_1920x1080", 1920, 1080, 144, 240, 0, 1440, 1080},
 };
-
-const fake::RunResult& first_frames() {
-  static const fake::RunResult run = e2e::render_in_process(
-      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(e2e::FIRST_PLAYER_FRAME + 1)},
-      {e2e::INTRO_LOGO_FRAME, e2e::FIRST_PLAYER_FRAME});
-  return run;
-}
 
 // The screen pixel that holds the centre of frame pixel `i` along an axis.
 int centre(int i, int offset, int picture_size, int frame_size) {
@@ -103,15 +94,15 @@ class Screens : public ::testing::TestWithParam<std::tuple<ScreenMode, std::stri
 
 TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTheFrame) {
   const ScreenMode& mode = std::get<0>(GetParam());
-  const std::uint32_t* intro = first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
-  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
+  const std::uint32_t* intro = e2e::first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
+  const std::uint32_t* player = e2e::first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
   bool whole_factor = mode.picture_width % 640 == 0 && mode.picture_width / 640 == mode.picture_height / 480;
 
   e2e::XServer x(2048, 1440);  // the largest screen; each test gives it its own mode
   ASSERT_TRUE(x.running());
   ASSERT_TRUE(x.set_mode(mode.width, mode.height, mode.hz));
-  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(centre(POINTER_X, mode.x, mode.picture_width, 640)) + " " +
-                        std::to_string(centre(POINTER_Y, mode.y, mode.picture_height, 480))));
+  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(centre(e2e::POINTER_X, mode.x, mode.picture_width, 640)) + " " +
+                        std::to_string(centre(e2e::POINTER_Y, mode.y, mode.picture_height, 480))));
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
                       {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "REPORT_RENDERER=" + std::get<1>(GetParam())});
   ASSERT_TRUE(e2e::wait_until([&] { return patch_shows(x, mode, intro); }, 20s))
