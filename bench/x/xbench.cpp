@@ -314,10 +314,12 @@ void measure_playback(double seconds) {
   Frames frames = frames_of(read_notes(run.log));
   clean(run);
   // The intro: its first frame to the first player frame, 300 frames on.
+  // Each frame sleeps to its deadline before it is presented, so the first
+  // present follows the first sleep.
   long long intro_start = -1, intro_end = -1;
   for (const auto& present : frames.presents) {
-    if (present.first == 0) intro_start = present.second.ns;
-    if (present.first == 300) intro_end = present.second.ns;
+    if (present.first == 1 && intro_start < 0) intro_start = present.second.ns;
+    if (present.first == 301 && intro_end < 0) intro_end = present.second.ns;
   }
   put("intro_seconds", intro_start > 0 && intro_end > 0 ? (intro_end - intro_start) / 1e9 : NAN);
 
@@ -344,6 +346,9 @@ void measure_playback(double seconds) {
   double shown_sum = 0;
   for (double interval : shown) shown_sum += interval;
   put("playback_present_interval_mean_ms", shown.empty() ? NAN : shown_sum / shown.size());
+  double paced_sum = 0;
+  for (double interval : intervals) paced_sum += interval;
+  put("playback_frame_interval_mean_periods", intervals.empty() ? NAN : paced_sum / intervals.size());
   put("playback_present_interval_max_ms", shown.empty() ? NAN : *std::max_element(shown.begin(), shown.end()));
   put("playback_autoplay_step_seconds", slide_changes > 1 ? (t1 - t0) / 1e9 / slide_changes : NAN);
   put("playback_ended_early", ended_early ? 1 : 0);
@@ -366,7 +371,10 @@ void measure_playback(double seconds) {
 // The bare present loop at the same pace on the same path: CPU share,
 // peak memory, allocations per frame.
 void measure_bare_loop(double seconds) {
-  Child run = spawn({tool("bare_sdl"), "surface", "0", "1"}, show(), {});
+  // The same path as the program's: its own window surface, or a renderer.
+  const char* path = std::getenv("REPORT_RENDERER");
+  bool accelerated = path != nullptr && std::strcmp(path, "accelerated") == 0;
+  Child run = spawn({tool("bare_sdl"), accelerated ? "accelerated" : "surface", "0", "1"}, show(), {});
   if (wait_first_present(run, 20) < 0) {
     finish(run, 1);
     return;
