@@ -3,7 +3,7 @@
 // three paths:
 //   surface      the window's own surface, pixels copied in and updated
 //   software     SDL's software renderer and a streaming texture
-//   accelerated  SDL's default renderer (software OpenGL without a GPU)
+//   accelerated  SDL's default renderer with vertical sync (software OpenGL without a GPU)
 // Usage: bare_sdl PATH FRAMES [PICTURES]. FRAMES 0 runs until SIGTERM or a
 // close; PICTURES (1 to 8, default 8) different frames are shown in turn.
 // Prints "cpu_us_per_frame N" over the frames after the first 30.
@@ -67,7 +67,10 @@ int main(int argc, char** argv) {
   } else {
     bool software = std::strcmp(path, "software") == 0;
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    renderer = SDL_CreateRenderer(window, -1, software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+    // The accelerated reference presents with vertical sync, as the program does.
+    renderer = SDL_CreateRenderer(window, -1,
+                                  software ? SDL_RENDERER_SOFTWARE
+                                           : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) return 1;
     SDL_RenderSetLogicalSize(renderer, bench::FRAME_WIDTH, bench::FRAME_HEIGHT);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,

@@ -23,18 +23,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/sharp_scale.h"
+#include "support/xrandr_mode.h"
 #include "support/xvfb.h"
 
 namespace {
 
-constexpr double REFRESH_HZ = 60.0;  // Xvfb reports no rate; the console then paces at 60 Hz
-constexpr double PERIOD_NS = 1e9 / REFRESH_HZ;
-// Where the pointer clicks play, and where it rests during playback (no zone).
+// The program's pace: 60 frames a second, whatever the screen's refresh rate.
+constexpr double PERIOD_NS = 1e9 / 60.0;
+// Where the pointer clicks play, and where it rests during playback (no
+// zone), in frame pixels.
 constexpr int PLAY_X = 385, PLAY_Y = 240;
 constexpr int REST_X = 250, REST_Y = 60;
 
 std::string build_dir;
 std::string display;
+// The screen: 640 x 480 unless XBENCH_SCREEN gives WIDTHxHEIGHT@HZ (a RandR mode).
+int screen_width = 640, screen_height = 480;
+double screen_hz = 60;
+
+// A frame pixel's centre on the screen, where the program's picture lies.
+std::string screen_point(int x, int y) {
+  PictureRect p = fit_picture(screen_width, screen_height, 640, 480);
+  return std::to_string(p.x + (2 * x + 1) * p.width / 1280) + " " + std::to_string(p.y + (2 * y + 1) * p.height / 960);
+}
 
 long long now_ns() {
   timespec t;
@@ -270,11 +282,11 @@ void measure_playback(double seconds) {
     return;
   }
   sleep_s(5.5);  // the intro
-  xdotool("mousemove " + std::to_string(PLAY_X) + " " + std::to_string(PLAY_Y));
+  xdotool("mousemove " + screen_point(PLAY_X, PLAY_Y));
   sleep_s(0.2);
   xdotool("click 1");
   sleep_s(0.2);
-  xdotool("mousemove " + std::to_string(REST_X) + " " + std::to_string(REST_Y));
+  xdotool("mousemove " + screen_point(REST_X, REST_Y));
   sleep_s(1.0);
 
   long long t0 = now_ns();
@@ -302,10 +314,12 @@ void measure_playback(double seconds) {
   Frames frames = frames_of(read_notes(run.log));
   clean(run);
   // The intro: its first frame to the first player frame, 300 frames on.
+  // Each frame sleeps to its deadline before it is presented, so the first
+  // present follows the first sleep.
   long long intro_start = -1, intro_end = -1;
   for (const auto& present : frames.presents) {
-    if (present.first == 0) intro_start = present.second.ns;
-    if (present.first == 300) intro_end = present.second.ns;
+    if (present.first == 1 && intro_start < 0) intro_start = present.second.ns;
+    if (present.first == 301 && intro_end < 0) intro_end = present.second.ns;
   }
   put("intro_seconds", intro_start > 0 && intro_end > 0 ? (intro_end - intro_start) / 1e9 : NAN);
 
@@ -324,6 +338,19 @@ void measure_playback(double seconds) {
     else
       mallocs += present.second.mallocs;
   }
+  // Where the presents returned: the intervals a viewer sees.
+  std::vector<double> shown;
+  for (std::size_t i = 1; i < frames.presents.size(); ++i)
+    if (frames.presents[i - 1].second.ns >= t0 && frames.presents[i].second.ns <= t1)
+      shown.push_back((frames.presents[i].second.ns - frames.presents[i - 1].second.ns) / 1e6);
+  double shown_sum = 0;
+  for (double interval : shown) shown_sum += interval;
+  put("playback_present_interval_mean_ms", shown.empty() ? NAN : shown_sum / shown.size());
+  double paced_sum = 0;
+  for (double interval : intervals) paced_sum += interval;
+  put("playback_frame_interval_mean_periods", intervals.empty() ? NAN : paced_sum / intervals.size());
+  put("playback_present_interval_max_ms", shown.empty() ? NAN : *std::max_element(shown.begin(), shown.end()));
+  put("playback_autoplay_step_seconds", slide_changes > 1 ? (t1 - t0) / 1e9 / slide_changes : NAN);
   put("playback_ended_early", ended_early ? 1 : 0);
   put("playback_seconds", (t1 - t0) / 1e9);
   put("playback_frames", frames_in_window);
@@ -335,16 +362,19 @@ void measure_playback(double seconds) {
   put("playback_rss_start_kb", rss0);
   put("playback_rss_end_kb", rss1);
   put("playback_rss_after_minute_kb", std::isnan(rss_after_minute) ? rss0 : rss_after_minute);
-  put("playback_rss_max_kb", *std::max_element(rss_samples.begin(), rss_samples.end()));
+  put("playback_rss_max_kb", rss_samples.empty() ? rss1 : *std::max_element(rss_samples.begin(), rss_samples.end()));
   put("peak_rss_kb_report", hwm);
-  put("playback_mallocs_per_ordinary_frame_report",
-      frames_in_window > 0 ? double(mallocs) / double(frames_in_window - slide_changes) : NAN);
+  long ordinary_frames = frames_in_window - slide_changes;
+  put("playback_mallocs_per_ordinary_frame_report", ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
 }
 
 // The bare present loop at the same pace on the same path: CPU share,
 // peak memory, allocations per frame.
 void measure_bare_loop(double seconds) {
-  Child run = spawn({tool("bare_sdl"), "surface", "0", "1"}, show(), {});
+  // The same path as the program's: its own window surface, or a renderer.
+  const char* path = std::getenv("REPORT_RENDERER");
+  bool accelerated = path != nullptr && std::strcmp(path, "accelerated") == 0;
+  Child run = spawn({tool("bare_sdl"), accelerated ? "accelerated" : "surface", "0", "1"}, show(), {});
   if (wait_first_present(run, 20) < 0) {
     finish(run, 1);
     return;
@@ -388,10 +418,17 @@ int main(int argc, char** argv) {
   build_dir = argv[1];
   int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
   double seconds = argc > 3 ? std::atof(argv[3]) : 20;
-  pid_t server = xvfb::start(display);
+  if (const char* screen = std::getenv("XBENCH_SCREEN"))
+    std::sscanf(screen, "%dx%d@%lf", &screen_width, &screen_height, &screen_hz);
+  pid_t server = xvfb::start(display, screen_width, screen_height);
   if (server < 0) {
     std::fprintf(stderr, "xbench: Xvfb did not start\n");
     return 1;
+  }
+  if (Display* connection = XOpenDisplay(display.c_str())) {
+    if (!xrandr::set_mode(connection, screen_width, screen_height, screen_hz))
+      std::fprintf(stderr, "xbench: no %dx%d mode at %g Hz\n", screen_width, screen_height, screen_hz);
+    XCloseDisplay(connection);
   }
   bool soak = seconds > 60;
   bool only_playback = std::getenv("XBENCH_ONLY_PLAYBACK") != nullptr;

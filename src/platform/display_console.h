@@ -37,8 +37,10 @@ bool open_console(Console* console, win::WindowHandle window, int width, int hei
 // Takes a frame; the pixels are read no later than the next show_frame.
 bool upload_frame(Console* console, const void* pixels, int width, int height, int pitch,
                   const PixelFormat* format, const Palette* palette);
-// Makes the last uploaded frame visible and holds the display's pace: waits
-// for the vertical refresh where that works, else sleeps to one refresh period.
+// Makes the last uploaded frame visible and holds the pace of 60 frames a
+// second on any display: sleeps to the frame's deadline and presents it (with
+// vertical sync where that works). On a display slower than 60 Hz a frame
+// without a refresh of its own is counted but not presented.
 void show_frame(Console* console);
 void close_console(Console* console);
 void destroy_console(Console* console);

@@ -8,6 +8,11 @@
 bool sdl_video_start();
 // The program's window, once created; nullptr before.
 SDL_Window* sdl_program_window();
+// Tells the window system that SDL may have put a new native window behind
+// the program's window (it does so to give a window an OpenGL renderer).
+void sdl_program_window_recreated();
+// True once the display has destroyed the program's window under it.
+bool sdl_program_window_lost();
 // A window position in the console's frame pixels (outside the picture they
 // fall outside the frame); false while no console is open.
 bool sdl_window_to_console(int x, int y, int* console_x, int* console_y);

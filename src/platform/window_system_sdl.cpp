@@ -1,5 +1,6 @@
 // Window system on SDL2: SDL events become the program's messages in a fixed
 // ring (no allocation per frame); the window procedure runs on dispatch.
+#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
 
@@ -37,30 +38,49 @@ int queue_length = 0;
 // client or the window manager); reported once as a destroy message.
 bool window_lost = false;
 bool window_lost_reported = false;
-XErrorHandler previous_x_error_handler = nullptr;
+// The program window's X id, once it exists, and the one before it: SDL puts
+// a new X window behind the program's window to give it an OpenGL renderer,
+// and destroying the first one from outside before that is as much the
+// window's loss.
+XID program_x_window = 0;
+XID former_x_window = 0;
+bool x_error_handler_installed = false;
 
-// Xlib's handler for errors the server reports. A window or drawable that no
-// longer exists means the program's window was destroyed from outside: the run
-// learns it through the destroy message rather than Xlib's default of ending
-// the process. Every other error goes to the handler that was there before.
-int on_x_error(Display* display, XErrorEvent* error) {
-  if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-    window_lost = true;
-    return 0;
-  }
-  return previous_x_error_handler != nullptr ? previous_x_error_handler(display, error) : 0;
+// Xlib's handler for errors the server reports; errors arrive long after the
+// request that caused them. An error of any kind (a window, drawable or GLX
+// error) that names the program's own window means that window was destroyed
+// from outside: the run learns it through the destroy message. An error that
+// names anything else, such as the window of another client that went away
+// during a drag and drop, is no reason to end the show: it is passed over,
+// where Xlib's default (and SDL's, which leads to it) would end the process.
+int on_x_error(Display*, XErrorEvent* error) {
+  XID named = error->resourceid;
+  if (named != 0 && (named == program_x_window || named == former_x_window)) window_lost = true;
+  return 0;
 }
 
-// On X11, puts on_x_error in front of the handler SDL installed. Xlib is
-// already loaded by SDL; it is looked up rather than linked.
-void watch_for_a_lost_window() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0 || previous_x_error_handler != nullptr) return;
+// Notes the X id of the window behind `window`; 0 when it is no X window.
+void note_x_window(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  bool x11 = window != nullptr && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+  XID id = x11 ? info.info.x11.window : 0;
+  if (id != program_x_window) former_x_window = program_x_window;
+  program_x_window = id;
+}
+
+// On X11, notes the window's id and installs on_x_error. Xlib is already
+// loaded by SDL; it is looked up rather than linked.
+void watch_for_a_lost_window(SDL_Window* window) {
+  note_x_window(window);
+  if (program_x_window == 0 || x_error_handler_installed) return;
   void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
   if (xlib == nullptr) return;
   using SetHandler = XErrorHandler (*)(XErrorHandler);
-  if (auto set_handler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")))
-    previous_x_error_handler = set_handler(on_x_error);
+  if (auto set_handler = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler"))) {
+    set_handler(on_x_error);
+    x_error_handler_installed = true;
+  }
   dlclose(xlib);
 }
 
@@ -137,6 +157,10 @@ bool sdl_video_start() {
 
 SDL_Window* sdl_program_window() { return program_window.sdl_window; }
 
+void sdl_program_window_recreated() { note_x_window(program_window.sdl_window); }
+
+bool sdl_program_window_lost() { return window_lost; }
+
 namespace win {
 
 InstanceHandle current_instance() { return &program_instance; }
@@ -159,7 +183,7 @@ WindowHandle create_window(std::uint32_t, const char* class_name, const char* ti
   SDL_Window* sdl_window = SDL_CreateWindow(title, x, y, width, height, SDL_WINDOW_HIDDEN);
   if (sdl_window == nullptr) return nullptr;
   program_window = Window{sdl_window, window_class->procedure};
-  watch_for_a_lost_window();
+  watch_for_a_lost_window(sdl_window);
   return &program_window;
 }
 

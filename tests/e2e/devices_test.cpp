@@ -73,22 +73,27 @@ INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice, ::testing::Values("", "no_such_
 // Another client destroys the window (as `xdotool windowclose` does): the
 // run ends through the window's destroy message, exit code 0, without
 // Xlib's error text. During the intro the destroy waits for the first loop
-// frame, as every message does.
-class WindowDestroyed : public ::testing::TestWithParam<std::chrono::milliseconds> {};
+// frame, as every message does. On both display paths.
+class WindowDestroyed : public ::testing::TestWithParam<std::tuple<std::chrono::milliseconds, std::string>> {};
 
 TEST_P(WindowDestroyed, EndsTheRunWithExitCodeZero) {
   e2e::XServer x;
   ASSERT_TRUE(x.running());
-  PlayerRun run(x, {"SDL_AUDIODRIVER=dummy"});
+  PlayerRun run(x, {"SDL_AUDIODRIVER=dummy", "REPORT_RENDERER=" + std::get<1>(GetParam())});
   ASSERT_TRUE(run.window_seen) << run.process.error_output();
-  std::this_thread::sleep_for(GetParam());
+  std::this_thread::sleep_for(std::get<0>(GetParam()));
   ASSERT_TRUE(x.xdotool("search --name \"WndProc example\" windowclose"));
   EXPECT_EQ(run.process.wait(15s), 0) << run.process.error_output();
   EXPECT_EQ(run.process.error_output().find("X Error"), std::string::npos) << run.process.error_output();
 }
 
-INSTANTIATE_TEST_SUITE_P(When, WindowDestroyed, ::testing::Values(1000ms, PAST_THE_INTRO),
-                         [](const auto& info) { return info.param < PAST_THE_INTRO ? "DuringTheIntro" : "InThePlayer"; });
+INSTANTIATE_TEST_SUITE_P(When, WindowDestroyed,
+                         ::testing::Combine(::testing::Values(1000ms, PAST_THE_INTRO),
+                                            ::testing::ValuesIn(e2e::display_paths())),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) < PAST_THE_INTRO ? "DuringTheIntro" : "InThePlayer") +
+                                  "_" + std::get<1>(info.param);
+                         });
 
 // SIGINT and SIGTERM in the player end the run as a close request does: the
 // fade, then exit code 0.

@@ -46,6 +46,13 @@ fake::RunResult render_in_process(const std::vector<fake::InputEvent>& script, c
   return fake::run_program(options);
 }
 
+const fake::RunResult& first_frames() {
+  static const fake::RunResult run = render_in_process(
+      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(FIRST_PLAYER_FRAME + 1)},
+      {INTRO_LOGO_FRAME, FIRST_PLAYER_FRAME});
+  return run;
+}
+
 int logo_picture_shown(const Screen& screen, int halvings) {
   if (screen.size() != 640 * 480) return -1;
   const auto& pictures = logo_pictures();

@@ -21,6 +21,13 @@ inline const char* const WINDOW_TITLE = "WndProc example";
 constexpr int INTRO_LOGO_FRAME = 100;
 constexpr int FIRST_PLAYER_FRAME = 300;
 
+// Where the tests that need only the first frames put the pointer before
+// the program starts, in frame pixels: over the photograph.
+constexpr int POINTER_X = 150, POINTER_Y = 200;
+// The intro logo (INTRO_LOGO_FRAME) and the first player screen
+// (FIRST_PLAYER_FRAME), rendered in-process once with the pointer there.
+const fake::RunResult& first_frames();
+
 // Runs the program in-process on the built-in show with `script` and keeps
 // the presented frames numbered in `keep` (and the last ones, with the fade).
 fake::RunResult render_in_process(const std::vector<fake::InputEvent>& script, const std::set<int>& keep);

@@ -165,7 +165,10 @@ constexpr double QUIT_SECONDS = 3.0;
 constexpr double QUIT_SECONDS = 0.5;
 #endif
 
-TEST(RealWindow, TheWholeJourneyShowsTheInProcessFrames) {
+// The journey on each display path, forced with REPORT_RENDERER.
+class Journey : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(Journey, ShowsTheInProcessFrames) {
   Script script = journey_script();
   std::set<int> keep{e2e::INTRO_LOGO_FRAME};
   for (int frame : script.compared) keep.insert(frame);
@@ -180,7 +183,8 @@ TEST(RealWindow, TheWholeJourneyShowsTheInProcessFrames) {
 
   TemporaryFile audio;
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
-                      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.name});
+                      {"DISPLAY=" + x.display(), "REPORT_RENDERER=" + GetParam(), "SDL_AUDIODRIVER=disk",
+                       "SDL_DISKAUDIOFILE=" + audio.name});
   e2e::Screen screen;
 
   // 1. The intro logo.
@@ -188,6 +192,7 @@ TEST(RealWindow, TheWholeJourneyShowsTheInProcessFrames) {
   ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_exactly(screen = x.capture(), intro); }, 20s))
       << "the intro logo never showed; " << e2e::describe_difference(screen, intro) << "\n"
       << report.error_output();
+  Clock::time_point intro_seen = Clock::now();
 
   // 2 to 5. The player, step by step.
   Clock::time_point acted[STEP_COUNT], seen[STEP_COUNT];
@@ -208,7 +213,13 @@ TEST(RealWindow, TheWholeJourneyShowsTheInProcessFrames) {
       EXPECT_TRUE(x.pointer_hidden()) << "the system pointer shows over the player";
     }
   }
-  // 180 frames after the frame that took the click, at 60 Hz: 3 s.
+  // 300 frames of the intro at 60 frames a second: 5 s, from a moment just
+  // after its first frame to the first player frame.
+  double intro_seconds = seconds_between(intro_seen, seen[0]);
+  RecordProperty("intro_seconds", std::to_string(intro_seconds));
+  EXPECT_GT(intro_seconds, 4.3);
+  EXPECT_LT(intro_seconds, 5.7);
+  // 180 frames after the frame that took the click, at 60 frames a second: 3 s.
   double autoplay_seconds = seconds_between(acted[AUTOPLAY_CLICK], seen[AUTOPLAY_STEP]);
   RecordProperty("autoplay_seconds", std::to_string(autoplay_seconds));
   EXPECT_GT(autoplay_seconds, 2.95);
@@ -250,5 +261,8 @@ TEST(RealWindow, TheWholeJourneyShowsTheInProcessFrames) {
   EXPECT_TRUE(std::equal(written.begin(), written.begin() + compared, module.begin()))
       << "the written audio is not the module's sound";
 }
+
+INSTANTIATE_TEST_SUITE_P(Path, Journey, ::testing::ValuesIn(e2e::display_paths()),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

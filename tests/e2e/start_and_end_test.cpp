@@ -11,23 +11,12 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr int POINTER_X = 150, POINTER_Y = 200;  // over the photograph
-
-// The intro logo and the first player screen, rendered in-process with the
-// pointer where the tests put it.
-const fake::RunResult& first_frames() {
-  static const fake::RunResult run = e2e::render_in_process(
-      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(e2e::FIRST_PLAYER_FRAME + 1)},
-      {e2e::INTRO_LOGO_FRAME, e2e::FIRST_PLAYER_FRAME});
-  return run;
-}
-
 std::vector<std::string> report_environment(const e2e::XServer& x) {
   return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
 }
 
 TEST(RealWindow, EscapeDuringTheIntroDoesNotShortenItAndTheRunEndsWithZero) {
-  const std::uint32_t* intro = first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
+  const std::uint32_t* intro = e2e::first_frames().frame(e2e::INTRO_LOGO_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
   e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
@@ -41,10 +30,10 @@ TEST(RealWindow, EscapeDuringTheIntroDoesNotShortenItAndTheRunEndsWithZero) {
 }
 
 TEST(RealWindow, TheWindowsCloseRequestEndsTheRunWithZero) {
-  const std::uint32_t* player = first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
+  const std::uint32_t* player = e2e::first_frames().frame(e2e::FIRST_PLAYER_FRAME)->data();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
-  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y)));
+  ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(e2e::POINTER_X) + " " + std::to_string(e2e::POINTER_Y)));
   e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
   e2e::Screen screen;
   ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), player); }, 20s))

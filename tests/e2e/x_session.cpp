@@ -18,6 +18,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/xrandr_mode.h"
 #include "support/xvfb.h"
 
 extern char** environ;
@@ -26,6 +27,14 @@ namespace e2e {
 
 std::string report_binary() { return REPORT_BINARY; }
 std::string show_folder() { return REPORT_SHOW_DIR; }
+
+std::vector<std::string> display_paths() {
+#ifdef REPORT_SANITIZED
+  return {"software"};
+#else
+  return {"software", "accelerated"};
+#endif
+}
 
 namespace {
 
@@ -53,8 +62,8 @@ Window find_window(Display* display, const std::string& title) {
 
 }  // namespace
 
-XServer::XServer() {
-  pid_t pid = xvfb::start(display_);
+XServer::XServer(int width, int height) {
+  pid_t pid = xvfb::start(display_, width, height);
   if (pid < 0) return;
   pid_ = pid;
   XSetErrorHandler(ignore_x_error);
@@ -71,27 +80,53 @@ bool XServer::xdotool(const std::string& arguments) const {
   return std::system(command.c_str()) == 0;
 }
 
-Screen XServer::capture() const {
-  if (connection_ == nullptr) return {};
-  XImage* image = XGetImage(connection_, DefaultRootWindow(connection_), 0, 0, 640, 480, AllPlanes, ZPixmap);
+namespace {
+
+// The rectangle of the root window, pixels 0x00RRGGBB; empty on failure.
+Screen capture_region(Display* connection, int left, int top, int width, int height) {
+  if (connection == nullptr) return {};
+  XImage* image = XGetImage(connection, DefaultRootWindow(connection), left, top, width, height, AllPlanes, ZPixmap);
   if (image == nullptr) return {};
   Screen pixels;
   // A 24-bit screen keeps each pixel in a 32-bit word, 0x00RRGGBB.
-  if (image->width == 640 && image->height == 480 && image->bits_per_pixel == 32) {
-    pixels.resize(640 * 480);
-    for (int y = 0; y < 480; ++y) {
+  if (image->width == width && image->height == height && image->bits_per_pixel == 32) {
+    pixels.resize(std::size_t(width) * height);
+    for (int y = 0; y < height; ++y) {
       const auto* row = reinterpret_cast<const unsigned char*>(image->data) + std::size_t(y) * image->bytes_per_line;
-      for (int x = 0; x < 640; ++x) {
+      for (int x = 0; x < width; ++x) {
         const unsigned char* p = row + x * 4;
         std::uint32_t v = image->byte_order == LSBFirst
                               ? std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16
                               : std::uint32_t(p[3]) | std::uint32_t(p[2]) << 8 | std::uint32_t(p[1]) << 16;
-        pixels[std::size_t(y) * 640 + x] = v;
+        pixels[std::size_t(y) * width + x] = v;
       }
     }
   }
   XDestroyImage(image);
   return pixels;
+}
+
+}  // namespace
+
+Screen XServer::capture() const { return capture_region(connection_, 0, 0, 640, 480); }
+
+Screen XServer::capture_rectangle(int x, int y, int width, int height) const {
+  return capture_region(connection_, x, y, width, height);
+}
+
+Screen XServer::capture_whole(int* width, int* height) const {
+  if (connection_ == nullptr) return {};
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  if (!XGetGeometry(connection_, DefaultRootWindow(connection_), &root, &x, &y, &w, &h, &border, &depth)) return {};
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+  return capture_region(connection_, 0, 0, *width, *height);
+}
+
+bool XServer::set_mode(int width, int height, double refresh_hz) const {
+  return connection_ != nullptr && xrandr::set_mode(connection_, width, height, refresh_hz);
 }
 
 bool XServer::click_now() const {
@@ -130,10 +165,62 @@ bool XServer::pointer_hidden() const {
   return hidden;
 }
 
+unsigned long XServer::cover(int x, int y, int width, int height, std::uint32_t colour) const {
+  if (connection_ == nullptr) return 0;
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixel = colour;
+  Window window = XCreateWindow(connection_, DefaultRootWindow(connection_), x, y, width, height, 0,
+                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
+                                &attributes);
+  XMapRaised(connection_, window);
+  XSync(connection_, False);
+  return window;
+}
+
+void XServer::destroy_window(unsigned long window) const {
+  if (connection_ == nullptr || window == 0) return;
+  XDestroyWindow(connection_, window);
+  XSync(connection_, False);
+}
+
+unsigned long XServer::window_titled(const std::string& title) const {
+  return connection_ != nullptr ? find_window(connection_, title) : 0;
+}
+
+bool XServer::drag_from_a_missing_window(unsigned long window) const {
+  if (connection_ == nullptr || window == 0) return false;
+  // A window made and destroyed at once: an id no window has.
+  Window missing = XCreateSimpleWindow(connection_, DefaultRootWindow(connection_), 0, 0, 1, 1, 0, 0, 0);
+  XDestroyWindow(connection_, missing);
+  auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(connection_, type, False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(missing);
+    event.xclient.data.l[1] = l1;
+    event.xclient.data.l[2] = l2;
+    event.xclient.data.l[3] = l3;
+    event.xclient.data.l[4] = l4;
+    return XSendEvent(connection_, window, False, NoEventMask, &event) != 0;
+  };
+  long uri_list = static_cast<long>(XInternAtom(connection_, "text/uri-list", False));
+  long copy = static_cast<long>(XInternAtom(connection_, "XdndActionCopy", False));
+  bool sent = send("XdndEnter", 5l << 24, uri_list, 0, 0) && send("XdndPosition", 0, (100l << 16) | 100, CurrentTime, copy);
+  XSync(connection_, False);
+  return sent;
+}
+
 Process::Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env) {
   char name[] = "/tmp/report-e2e-XXXXXX";
   int error_fd = mkstemp(name);
-  error_file_ = name;
+  if (error_fd >= 0) {
+    error_file_ = name;
+  } else {
+    error_fd = open("/dev/null", O_WRONLY);  // no file for the error output: the run goes on without it
+  }
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);  // no program left behind by a test process that died
@@ -160,7 +247,7 @@ Process::~Process() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  unlink(error_file_.c_str());
+  if (!error_file_.empty()) unlink(error_file_.c_str());
 }
 
 bool Process::running() {

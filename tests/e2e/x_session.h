@@ -19,10 +19,11 @@ namespace e2e {
 // A whole screen: 640 x 480 pixels 0x00RRGGBB, rows top first.
 using Screen = std::vector<std::uint32_t>;
 
-// An Xvfb server on a free display number; stopped when the value dies.
+// An Xvfb server on a free display number, 640 x 480 unless it is started
+// larger (for the screens set_mode gives it); stopped when the value dies.
 class XServer {
  public:
-  XServer();
+  explicit XServer(int width = 640, int height = 480);
   ~XServer();
   XServer(const XServer&) = delete;
   XServer& operator=(const XServer&) = delete;
@@ -32,8 +33,16 @@ class XServer {
 
   // Runs an xdotool command line against this display; true when it succeeded.
   bool xdotool(const std::string& arguments) const;
-  // The whole screen as the framebuffer of the root window holds it; empty on failure.
+  // The top-left 640 x 480 of the screen as the framebuffer of the root
+  // window holds it; empty on failure.
   Screen capture() const;
+  // A rectangle of the screen, rows top first; empty on failure.
+  Screen capture_rectangle(int x, int y, int width, int height) const;
+  // The whole screen at its present size; empty on failure.
+  Screen capture_whole(int* width, int* height) const;
+  // Gives the screen a mode of `width` x `height` at `refresh_hz` through
+  // RandR; no bigger than the server was started.
+  bool set_mode(int width, int height, double refresh_hz) const;
   // A left click (press and release) sent at once from this connection,
   // for when the moment of the click matters: xdotool sends its click only
   // after its own start-up, which takes long on a loaded machine.
@@ -43,6 +52,17 @@ class XServer {
   bool request_close(const std::string& title) const;
   // True when the pointer's image on screen is wholly transparent.
   bool pointer_hidden() const;
+  // Maps a window of another client over the screen rectangle, filled with
+  // `colour` (0x00RRGGBB); its id, 0 on failure.
+  unsigned long cover(int x, int y, int width, int height, std::uint32_t colour) const;
+  // Destroys a window of this connection's, or any other (the program's own).
+  void destroy_window(unsigned long window) const;
+  // The top-level window titled `title`, or 0.
+  unsigned long window_titled(const std::string& title) const;
+  // Starts a drag and drop over `window` (enter and position messages) that
+  // names as its source a window that does not exist, so that any reply to
+  // it fails on the server.
+  bool drag_from_a_missing_window(unsigned long window) const;
 
  private:
   pid_t pid_ = -1;
@@ -85,6 +105,12 @@ bool wait_until(Ready ready, std::chrono::milliseconds timeout) {
     nanosleep(&pause, nullptr);
   }
 }
+
+// The display paths the program is run on, as REPORT_RENDERER names them:
+// "software" and "accelerated" (Mesa's OpenGL under Xvfb). The sanitizer
+// build keeps to the software path. A forced path never falls back to the
+// other, so a run that shows its window shows it on that path.
+std::vector<std::string> display_paths();
 
 // Paths fixed by the build.
 std::string report_binary();

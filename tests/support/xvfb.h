@@ -1,6 +1,7 @@
-// A private Xvfb for the real-window tests and benchmarks: a 640 x 480 x 24
-// screen, so that the program's full-screen output is pixel for pixel its
-// framebuffer, on a display number the server picks itself.
+// A private Xvfb for the real-window tests and benchmarks: by default a
+// 640 x 480 x 24 screen, so that the program's full-screen output is pixel
+// for pixel its framebuffer, on a display number the server picks itself.
+// Larger screens and other refresh rates: xrandr_mode.h.
 #pragma once
 
 #include <fcntl.h>
@@ -16,7 +17,7 @@ namespace xvfb {
 // Starts the server and waits until it accepts connections. Returns its
 // process id and sets `display` (":N"), or returns -1. The server ends with
 // the process that started it, should that die before it can stop it.
-inline pid_t start(std::string& display) {
+inline pid_t start(std::string& display, int width = 640, int height = 480) {
   // With -displayfd Xvfb writes its display number to the pipe once it is ready.
   int fds[2];
   if (pipe(fds) != 0) return -1;
@@ -28,7 +29,8 @@ inline pid_t start(std::string& display) {
     dup2(null_fd, 1);
     dup2(null_fd, 2);
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp",
+    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
            "-noreset", static_cast<char*>(nullptr));
     _exit(127);
   }

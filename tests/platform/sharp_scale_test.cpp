@@ -1,0 +1,104 @@
+// Sharp scaling: where the picture lies, whole factors exact pixel for pixel,
+// and one-pixel lines of an even weight at a factor that is not whole.
+#include "platform/sharp_scale.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+using Pixels = std::vector<std::uint32_t>;
+
+// The frame scaled to `width` x `height` through the taps, row by row.
+Pixels scale(const Pixels& frame, int frame_width, int frame_height, int width, int height) {
+  int factor = std::max(1, std::min(width / frame_width, height / frame_height));
+  std::vector<ScaleTap> columns(width), rows(height);
+  make_scale_taps(frame_width, width, factor, columns.data());
+  make_scale_taps(frame_height, height, factor, rows.data());
+  Pixels picture(static_cast<std::size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    scale_row(&frame[std::size_t(rows[y].first) * frame_width], &frame[std::size_t(rows[y].second) * frame_width],
+              rows[y].weight, columns.data(), width, &picture[std::size_t(y) * width]);
+  return picture;
+}
+
+TEST(SharpScale, ThePictureKeepsTheAspectCentredWithTheLargestWholeFactor) {
+  struct Case {
+    int window_width, window_height;
+    PictureRect expected;
+  };
+  const Case CASES[] = {
+      {640, 480, {0, 0, 640, 480, 1}},
+      {1280, 1024, {0, 32, 1280, 960, 2}},     // bars above and below
+      {2048, 1440, {64, 0, 1920, 1440, 3}},    // bars left and right
+      {1920, 1080, {240, 0, 1440, 1080, 2}},   // 2.25 x
+      {800, 600, {0, 0, 800, 600, 1}},         // 1.25 x
+      {320, 240, {0, 0, 320, 240, 1}},         // smaller than the frame
+      {0, 480, {0, 0, 0, 0, 1}},
+  };
+  for (const Case& c : CASES) {
+    PictureRect p = fit_picture(c.window_width, c.window_height, 640, 480);
+    SCOPED_TRACE(std::to_string(c.window_width) + " x " + std::to_string(c.window_height));
+    EXPECT_EQ(p.x, c.expected.x);
+    EXPECT_EQ(p.y, c.expected.y);
+    EXPECT_EQ(p.width, c.expected.width);
+    EXPECT_EQ(p.height, c.expected.height);
+    EXPECT_EQ(p.factor, c.expected.factor);
+  }
+}
+
+TEST(SharpScale, AWholeFactorRepeatsEveryPixelExactly) {
+  constexpr int W = 7, H = 5;
+  Pixels frame(W * H);
+  for (int i = 0; i < W * H; ++i) frame[i] = 0x00010203u * static_cast<std::uint32_t>(i * 37 % 83);
+  for (int factor : {1, 2, 3}) {
+    SCOPED_TRACE(factor);
+    Pixels picture = scale(frame, W, H, W * factor, H * factor);
+    for (int y = 0; y < H * factor; ++y)
+      for (int x = 0; x < W * factor; ++x)
+        ASSERT_EQ(picture[std::size_t(y) * W * factor + x], frame[std::size_t(y / factor) * W + x / factor])
+            << "at " << x << ", " << y;
+  }
+}
+
+// One-pixel white lines on black, every third pixel (so that they fall on
+// the screen's pixels at four different phases), scaled by 2.25: each
+// line's weight (its screen pixels' brightness summed across it) within 10 %
+// of every other's, and each with a screen pixel at full white.
+TEST(SharpScale, OnePixelLinesKeepAnEvenWeightAndACrispCore) {
+  constexpr int W = 64, H = 48, WIDTH = 144, HEIGHT = 108;  // 2.25 x
+  for (bool vertical : {true, false}) {
+    SCOPED_TRACE(vertical ? "vertical lines" : "horizontal lines");
+    Pixels frame(W * H, 0);
+    for (int y = 0; y < H; ++y)
+      for (int x = 0; x < W; ++x)
+        if ((vertical ? x : y) % 3 == 1) frame[std::size_t(y) * W + x] = 0x00FFFFFF;
+    Pixels picture = scale(frame, W, H, WIDTH, HEIGHT);
+    // Across the lines along the middle of the picture, lines split at black.
+    std::vector<double> weights;
+    std::vector<int> peaks;
+    bool in_line = false;
+    int across = vertical ? WIDTH : HEIGHT;
+    for (int i = 0; i < across; ++i) {
+      std::uint32_t p = vertical ? picture[std::size_t(HEIGHT / 2) * WIDTH + i] : picture[std::size_t(i) * WIDTH + WIDTH / 2];
+      int green = (p >> 8) & 0xFF;
+      if (green == 0) {
+        in_line = false;
+        continue;
+      }
+      if (!in_line) weights.push_back(0), peaks.push_back(0);
+      in_line = true;
+      weights.back() += green / 255.0;
+      peaks.back() = std::max(peaks.back(), green);
+    }
+    ASSERT_EQ(weights.size(), static_cast<std::size_t>(((vertical ? W : H) + 1) / 3));
+    double thinnest = *std::min_element(weights.begin(), weights.end());
+    double thickest = *std::max_element(weights.begin(), weights.end());
+    EXPECT_LE(thickest, 1.1 * thinnest) << "thinnest " << thinnest << ", thickest " << thickest;
+    for (int peak : peaks) EXPECT_EQ(peak, 255);
+  }
+}
+
+}  // namespace
