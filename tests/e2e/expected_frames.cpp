@@ -1,4 +1,4 @@
-// Frames from the in-process run and the comparison of captures with them.
+// Frames the reference model expects and the comparison of captures with them.
 #include "expected_frames.h"
 
 #include <array>
@@ -6,6 +6,7 @@
 
 #include "image/image.h"
 #include "image/logo_strip.h"
+#include "support/show_model.h"
 
 namespace e2e {
 namespace {
@@ -38,16 +39,12 @@ std::uint32_t darkened(std::uint32_t pixel, int halvings) {
 
 }  // namespace
 
-fake::RunResult render_in_process(const std::vector<fake::InputEvent>& script, const std::set<int>& keep) {
-  fake::RunOptions options;
-  options.script = script;
-  options.keep_frames = keep;
-  options.keep_last_frames = true;
-  return fake::run_program(options);
+fake::RunResult expected_run(const std::vector<fake::InputEvent>& script, const std::set<int>& keep) {
+  return model::expected_run(fake::show_folder(), script, keep);
 }
 
 const fake::RunResult& first_frames() {
-  static const fake::RunResult run = render_in_process(
+  static const fake::RunResult run = expected_run(
       {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(FIRST_PLAYER_FRAME + 1)},
       {INTRO_LOGO_FRAME, FIRST_PLAYER_FRAME});
   return run;

@@ -1,5 +1,6 @@
-// What the real window is held against: frames the fake platform renders
-// in-process for the same input, the ten logo frames of the built-in show,
+// What the real window is held against: the frames the reference model of
+// the screen works out for the same input from the show's files and the
+// screen's rules, the ten logo frames of the built-in show,
 // and the comparison of a screen capture with a frame, which lets the
 // animated logo block show any of its ten pictures.
 #pragma once
@@ -25,12 +26,12 @@ constexpr int FIRST_PLAYER_FRAME = 300;
 // the program starts, in frame pixels: over the photograph.
 constexpr int POINTER_X = 150, POINTER_Y = 200;
 // The intro logo (INTRO_LOGO_FRAME) and the first player screen
-// (FIRST_PLAYER_FRAME), rendered in-process once with the pointer there.
+// (FIRST_PLAYER_FRAME), worked out once by the model with the pointer there.
 const fake::RunResult& first_frames();
 
-// Runs the program in-process on the built-in show with `script` and keeps
-// the presented frames numbered in `keep` (and the last ones, with the fade).
-fake::RunResult render_in_process(const std::vector<fake::InputEvent>& script, const std::set<int>& keep);
+// The frames the model expects of a run on the built-in show with `script`:
+// those numbered in `keep` and the last ones, with the fade.
+fake::RunResult expected_run(const std::vector<fake::InputEvent>& script, const std::set<int>& keep);
 
 // The number of the logo picture in the logo block of `screen`, the
 // pictures darkened by `halvings` fade steps; -1 when it shows none of them.

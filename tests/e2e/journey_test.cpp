@@ -1,6 +1,6 @@
 // The whole journey in a real X window: the real `report` under Xvfb, driven
-// with xdotool, each step's screen held against the frame that the fake
-// platform renders in-process for the same input. The music goes to SDL's
+// with xdotool, each step's screen held against the frame that the reference
+// model of the screen expects for the same input. The music goes to SDL's
 // disk audio driver and is held against the module rendered in-process.
 #include <gtest/gtest.h>
 #include <xmp.h>
@@ -39,7 +39,7 @@ struct Step {
   const char* shows;  // what the screen shows once the program has handled the action
   Action action;
   Spot to;            // where a move goes
-  int frames;         // frames the in-process run presents after the action's frame before the one compared
+  int frames;         // frames the model expects after the action's frame before the one compared
   bool holds = false; // the picture was already on screen and must stay, frame after frame
 };
 
@@ -65,7 +65,7 @@ constexpr int STEP_COUNT = sizeof JOURNEY / sizeof JOURNEY[0];
 constexpr int AUTOPLAY_CLICK = 9;  // the steps whose times make the autoplay interval
 constexpr int AUTOPLAY_STEP = 10;
 
-// The journey for the in-process run: each action at a frame number, the
+// The journey as the model takes it: each action at a frame number, the
 // frame compared after it, and the click into the quit zone.
 struct Script {
   std::vector<fake::InputEvent> events;
@@ -172,7 +172,7 @@ TEST_P(Journey, ShowsTheInProcessFrames) {
   Script script = journey_script();
   std::set<int> keep{e2e::INTRO_LOGO_FRAME};
   for (int frame : script.compared) keep.insert(frame);
-  fake::RunResult expected = e2e::render_in_process(script.events, keep);
+  fake::RunResult expected = e2e::expected_run(script.events, keep);
   ASSERT_EQ(expected.exit_code, 0);
   ASSERT_NE(expected.frame(script.quit_frame + 8), nullptr);
 
