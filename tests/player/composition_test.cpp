@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "app/catalogue.h"
@@ -158,7 +160,8 @@ TEST_F(ShowFolder, TheLogoShowsEachFrameFourTimesInOrderAndStaysInItsBlock) {
 TEST_F(ShowFolder, TheLogoStripHoldsTheNumberedFilesInOrder) {
   FrameStrip strip = logo_as_loaded_at_start_up();
   for (int i = 0; i < 10; ++i) {
-    const Image& file = show::picture("images\\01000" + std::to_string(i) + ".tga");
+    const std::string path = "images\\01000" + std::to_string(i) + ".tga";
+    const Image& file = show::picture(path);
     ASSERT_TRUE(std::equal(file.pixels.get(), file.pixels.get() + 4900, strip.pixels.get() + 4900 * i)) << i;
   }
 
