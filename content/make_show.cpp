@@ -1,6 +1,7 @@
 // make_show: writes the built-in show (artwork, logo frames, photographs and
-// music) into the folder given as its one argument. Run by the build; the
-// same source always gives the same bytes.
+// music) into the folder given as its first argument and, given a second, the
+// desktop icon into that folder. Run by the build; the same source always
+// gives the same bytes.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -11,8 +12,8 @@
 #include "show.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: make_show OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: make_show OUTPUT_FOLDER [ICON_FOLDER]\n");
     return 2;
   }
   const std::string dir = argv[1];
@@ -24,5 +25,6 @@ int main(int argc, char** argv) {
   write_file(dir + "/musik/report.xm", make_module());
   make_artwork(dir + "/images");
   make_photographs(dir);
+  if (argc == 3) make_icons(argv[2]);
   return 0;
 }
