@@ -35,7 +35,11 @@ value() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(value Icon)" = report ] || fail "Icon=$(value Icon)"
 
 metainfo=$root/share/metainfo/$appstream_id.metainfo.xml
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+# AppStream 1.0 (Debian 13) warns when there is no home page, and a build has
+# none unless REPORT_HOMEPAGE names one; 0.16 (Debian 12) neither asks for
+# one nor knows the tag, so its validation runs plain.
+appstreamcli validate --no-net --override=url-homepage-missing=info "$metainfo" ||
+  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 grep -q "<launchable type=\"desktop-id\">report.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not name report.desktop"
 echo "installed and valid: $root"
