@@ -3,16 +3,15 @@
 // intro shows in a real window and Escape ends the run with exit code 0; its
 // icons are the logo's badge on a transparent ground at every hicolor size.
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <png.h>
 
-#include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "content/show_reading.h"
 #include "x_session.h"
 
 using namespace std::chrono_literals;
@@ -30,34 +29,6 @@ std::string desktop_entry_value(const std::string& key) {
   return "";
 }
 
-// A JPEG decoded with libjpeg's defaults, as 0x00RRGGBB pixels.
-e2e::Screen decode_jpeg(const std::string& path, unsigned& width, unsigned& height) {
-  e2e::Screen pixels;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) return pixels;
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  width = info.output_width;
-  height = info.output_height;
-  std::vector<JSAMPLE> row(width * 3);
-  while (info.output_scanline < height) {
-    JSAMPROW rows[] = {row.data()};
-    jpeg_read_scanlines(&info, rows, 1);
-    for (unsigned x = 0; x < width; ++x)
-      pixels.push_back(std::uint32_t(row[3 * x]) << 16 | std::uint32_t(row[3 * x + 1]) << 8 | row[3 * x + 2]);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return pixels;
-}
-
 // A PNG as 8-bit RGBA rows; width and height 0 when it cannot be read.
 std::vector<std::uint8_t> read_png(const std::string& path, unsigned& width, unsigned& height) {
   png_image image{};
@@ -72,40 +43,20 @@ std::vector<std::uint8_t> read_png(const std::string& path, unsigned& width, uns
   return rgba;
 }
 
-// A 32-bit uncompressed TGA as 8-bit RGB rows, top row first.
-std::vector<std::uint8_t> read_tga32(const std::string& path, unsigned& width, unsigned& height) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::uint8_t> file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  width = height = 0;
-  if (file.size() < 18 || file[16] != 32) return {};
-  const unsigned w = file[12] | file[13] << 8, h = file[14] | file[15] << 8;
-  const bool top_first = file[17] & 0x20;
-  if (file.size() < 18 + file[0] + std::size_t(w) * h * 4) return {};
-  std::vector<std::uint8_t> rgb;
-  for (unsigned y = 0; y < h; ++y) {
-    const std::uint8_t* row = &file[18 + file[0] + std::size_t(top_first ? y : h - 1 - y) * w * 4];
-    for (unsigned x = 0; x < w; ++x) rgb.insert(rgb.end(), {row[4 * x + 2], row[4 * x + 1], row[4 * x]});
-  }
-  width = w;
-  height = h;
-  return rgb;
-}
-
 TEST(StagedPackage, TheDesktopEntryStartsTheProgramWhichShowsTheIntroAndEndsWithZeroOnEscape) {
   const std::string exec = desktop_entry_value("Exec"), path = desktop_entry_value("Path");
   ASSERT_EQ(exec, "/usr/bin/report");
   ASSERT_EQ(path, "/usr/share/report/show");
 
   // The intro is the intro picture of the packaged show, full screen on a 640 x 480 display.
-  unsigned width = 0, height = 0;
-  const e2e::Screen intro = decode_jpeg(staged(path) + "/images/qovlogo.jpg", width, height);
-  ASSERT_EQ(width, 640u);
-  ASSERT_EQ(height, 480u);
+  const show_reading::Picture intro = show_reading::read_jpeg(staged(path) + "/images/qovlogo.jpg");
+  ASSERT_EQ(intro.width, 640);
+  ASSERT_EQ(intro.height, 480);
 
   e2e::XServer x;
   ASSERT_TRUE(x.running());
   e2e::Process report(staged(exec), staged(path), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(e2e::wait_until([&] { return x.capture() == intro; }, 20s))
+  ASSERT_TRUE(e2e::wait_until([&] { return x.capture() == intro.pixels; }, 20s))
       << "the intro never showed\n" << report.error_output();
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(30s), 0) << report.error_output();
@@ -113,11 +64,9 @@ TEST(StagedPackage, TheDesktopEntryStartsTheProgramWhichShowsTheIntroAndEndsWith
 
 TEST(StagedPackage, TheIconIsTheLogosBadgeOnATransparentGroundAtEveryHicolorSize) {
   // The first logo frame holds the badge: a disc filling its 70 x 70 block.
-  unsigned logo_width = 0, logo_height = 0;
-  const std::vector<std::uint8_t> logo =
-      read_tga32(staged("/usr/share/report/show/images/010000.tga"), logo_width, logo_height);
-  ASSERT_EQ(logo_width, 70u);
-  ASSERT_EQ(logo_height, 70u);
+  const show_reading::Picture logo = show_reading::read_tga32(staged("/usr/share/report/show/images/010000.tga"));
+  ASSERT_EQ(logo.width, 70);
+  ASSERT_EQ(logo.height, 70);
 
   for (unsigned n : {16u, 24u, 32u, 48u, 64u, 128u, 256u}) {
     SCOPED_TRACE(n);
@@ -140,9 +89,9 @@ TEST(StagedPackage, TheIconIsTheLogosBadgeOnATransparentGroundAtEveryHicolorSize
       for (unsigned x = 0; x < 70; ++x) {
         const int dx = int(x) - 35, dy = int(y) - 35;
         if (dx * dx + dy * dy > 28 * 28) continue;
-        const std::uint8_t* want = &logo[(y * 70 + x) * 3];
+        const std::uint32_t want = logo.at(x, y);
         const std::uint8_t* got = &icon[(((2 * y + 1) * n / 140) * n + (2 * x + 1) * n / 140) * 4];
-        for (int c = 0; c < 3; ++c) difference += std::abs(int(want[c]) - int(got[c]));
+        for (int c = 0; c < 3; ++c) difference += std::abs(int(want >> (16 - 8 * c) & 0xff) - int(got[c]));
         samples += 3;
       }
     if (n >= 64) {
