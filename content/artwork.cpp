@@ -181,6 +181,8 @@ void draw_badge_socket(Canvas& c, float cx, float cy) {
   fill_ellipse(c, cx, cy, 30.5f, 30.5f, vgrad(cy - 30, rgb8(20, 35, 70), cy + 30, rgb8(6, 10, 22)));
 }
 
+}  // namespace
+
 // One frame of the logo animation: the lighthouse on its rock, its two beams
 // turned by `turn` (0..1 of half a revolution) and the sea moving by `turn`
 // of a wave length. Frame 10 would equal frame 0, so ten frames loop.
@@ -228,6 +230,8 @@ void draw_badge(Canvas& c, float cx, float cy, float turn) {
   glow(c, lamp.x, lamp.y + 1, 9, Rgb{0.8f, 0.6f, 0.3f});
   fill_polygon(c, {{lamp.x - 12, cy + 17}, {lamp.x - 6, cy + 13}, {lamp.x + 7, cy + 13}, {lamp.x + 13, cy + 18}}, solid(rgb8(25, 22, 28)));
 }
+
+namespace {
 
 // --- the player background -----------------------------------------------------------
 

@@ -45,3 +45,13 @@ void draw_scene(const char* name, Canvas& c);
 // The photograph of every slide of the table, into the show folder
 // (`show_dir` + the slide's path with '/' for '\').
 void make_photographs(const std::string& show_dir);
+
+// One frame of the logo's badge, centred on (cx, cy) in drawing units with a
+// radius of 35: `turn` (0..1) turns the lighthouse's beams and moves the sea.
+void draw_badge(Canvas& c, float cx, float cy, float turn);
+
+// The sizes of the desktop icon, in pixels a side.
+constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
+// The desktop icon, made from the logo's badge, as ICON_DIR/<n>x<n>/apps/report.png
+// for each of ICON_SIZES.
+void make_icons(const std::string& icons_dir);
