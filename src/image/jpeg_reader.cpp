@@ -209,7 +209,7 @@ std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb(const char* path, std::uint32_t&
   height = 0;
   // libjpeg reads the file from memory; a file that cannot be read shows no box.
   std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, bytes, MAX_IMAGE_FILE_BYTES)) return nullptr;
+  if (!read_file_bytes(path, bytes, MAX_JPEG_FILE_BYTES)) return nullptr;
   return decode_jpeg_rgb_bytes(bytes.data(), bytes.size(), width, height);
 }
 
