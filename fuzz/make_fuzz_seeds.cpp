@@ -1,6 +1,9 @@
-// Writes the small seed corpus of the fuzz targets: a few TGA, PCX and JPEG
-// files covering each depth, run-length case and JPEG coding mode the readers
-// meet. Usage: make_fuzz_seeds <folder>; writes <folder>/{tga,pcx,jpeg}/.
+// Writes the made part of the fuzz targets' seed corpus (fuzz/seeds): a few
+// TGA, PCX and JPEG files covering each depth, run-length case and JPEG coding
+// mode the readers meet, and the JPEG files that cost far more than their
+// size: floods of scans and a large picture with almost no data. Inputs the
+// fuzzer found are kept beside them under names of their own.
+// Usage: make_fuzz_seeds <folder>; writes <folder>/{tga,pcx,jpeg,jpeg-slow}/.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "image/jpeg_scan_floods.h"
 #include "support/image_files.h"
 #include "support/jpeg_encode.h"
 
@@ -40,6 +44,30 @@ Bytes jpeg(unsigned width, unsigned height, int components, J_COLOR_SPACE space,
   return fixture::encode_jpeg(width, height, components, space, samples, how);
 }
 
+// A flood of `scans` one-byte DC scans over a square picture.
+Bytes scan_flood(unsigned side, int components, int scans, unsigned restart_interval, bool arithmetic) {
+  fixture::ScanFlood flood;
+  flood.width = flood.height = side;
+  flood.components = components;
+  flood.scans = scans;
+  flood.restart_interval = restart_interval;
+  flood.arithmetic = arithmetic;
+  return fixture::make_scan_flood(flood);
+}
+
+// `file` with the size in its baseline frame header changed.
+Bytes claiming(Bytes file, unsigned width, unsigned height) {
+  for (std::size_t i = 0; i + 8 < file.size(); ++i)
+    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+      file[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      file[i + 6] = static_cast<std::uint8_t>(height);
+      file[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      file[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  return file;
+}
+
 fixture::JpegEncoding mode(bool subsampled, bool progressive, bool arithmetic, unsigned restarts) {
   fixture::JpegEncoding how;
   how.quality = 80;
@@ -65,7 +93,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
-  for (const char* sub : {"", "/tga", "/pcx", "/jpeg"}) mkdir((root + sub).c_str(), 0755);
+  for (const char* sub : {"", "/tga", "/pcx", "/jpeg", "/jpeg-slow"}) mkdir((root + sub).c_str(), 0755);
 
   struct Seed {
     const char* name;
@@ -92,6 +120,16 @@ int main(int argc, char** argv) {
       {"jpeg/restarts", jpeg(24, 16, 3, JCS_RGB, mode(false, false, false, 1))},
       {"jpeg/cmyk", jpeg(8, 8, 4, JCS_CMYK)},
       {"jpeg/cut", cut_jpeg},
+      // Past the scan limit; 2,000 scans of 4096 x 4096 grey, which took 2.5 s
+      // before the reader bounded its scans (20,000 took 20 s); restarts in
+      // every MCU; arithmetic coding, which decodes on after its data has
+      // run out.
+      {"jpeg-slow/flood_scans", scan_flood(64, 1, 101, 0, false)},
+      {"jpeg-slow/flood_blocks", scan_flood(4096, 1, 2000, 0, false)},
+      {"jpeg-slow/flood_restarts", scan_flood(4096, 3, 4, 1, false)},
+      {"jpeg-slow/flood_arithmetic", scan_flood(4096, 3, 4, 0, true)},
+      // A 4096 x 4096 picture in a few hundred bytes.
+      {"jpeg-slow/large_cut", claiming(jpeg(16, 16, 3, JCS_RGB), 4096, 4096)},
   };
   for (const Seed& seed : seeds)
     if (!write(root + "/" + seed.name, seed.bytes)) {
