@@ -23,11 +23,11 @@ constexpr std::size_t MAX_TGA_FILE_BYTES = 18 + 255 + 65535 * 4 + MAX_IMAGE_PIXE
 // PCX: the 128-byte header, the worst run-length coding (every pixel a run of
 // one: 2 bytes), the marker byte and the 768-byte palette.
 constexpr std::size_t MAX_PCX_FILE_BYTES = 128 + MAX_IMAGE_PIXELS * 2 + 1 + 768;
-// JPEG: the size of a JPEG file does not follow from its pixels, and its work
-// is bounded by the scan limits of the reader, not by its size. A 4096 x 4096
-// photograph at quality 95 without chroma subsampling takes about 7 MB; a
-// larger file is mostly noise or padding, and decoding 16 MiB of progressive
-// noise already costs several decodes of a 4096 x 4096 photograph.
+// JPEG: its size does not follow from its pixels. The reader's scan limits
+// bound how often the picture is swept; what is left grows with the size, the
+// coded data to decode. A 4096 x 4096 photograph at quality 95 without chroma
+// subsampling takes about 7 MB; 16 MiB of progressive noise at quality 100
+// already costs about three loads of a 4096 x 4096 baseline photograph.
 constexpr std::size_t MAX_JPEG_FILE_BYTES = 16u * 1024u * 1024u;
 
 // Reads the whole file at `path`, or ends the program with "could not load
