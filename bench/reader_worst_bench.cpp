@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,7 +25,6 @@
 #include "image/jpeg_scan_floods.h"
 #include "image/reader_support.h"
 #include "support/fake_platform.h"
-#include "support/image_files.h"
 #include "support/jpeg_encode.h"
 
 namespace {
@@ -63,24 +63,39 @@ Bytes noise_at_the_cap() {
   return file;
 }
 
-Bytes flood(int components, int scans, unsigned restart_interval, bool arithmetic, unsigned side = 4096) {
-  fixture::ScanFlood flood;
-  flood.width = flood.height = side;
-  flood.components = components;
-  flood.scans = scans;
-  flood.restart_interval = restart_interval;
-  flood.arithmetic = arithmetic;
-  return fixture::make_scan_flood(flood);
+using fixture::make_scan_flood;
+
+// TGA and PCX files of `size` bytes filled with `fill` after the header, the
+// header as tests/support/image_files.h writes it. (Its makers grow a vector
+// by insert, on which GCC 12 at -O3 warns of an overrun that cannot happen.)
+Bytes tga_file(unsigned width, unsigned height, std::size_t size, std::uint8_t fill) {
+  Bytes file(size, fill);
+  const std::uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8), 32, 0};
+  std::copy(header, header + 18, file.begin());
+  return file;
+}
+Bytes pcx_file(unsigned right, unsigned bottom, std::size_t size, std::uint8_t fill) {
+  Bytes file(size, fill);
+  std::fill_n(file.begin(), 128, 0);
+  const std::uint8_t start[12] = {10, 5, 1, 8, 0, 0, 0, 0, static_cast<std::uint8_t>(right),
+                                  static_cast<std::uint8_t>(right >> 8), static_cast<std::uint8_t>(bottom),
+                                  static_cast<std::uint8_t>(bottom >> 8)};
+  std::copy(start, start + 12, file.begin());
+  return file;
 }
 
-// A PCX of 4096 x 4096 whose every pixel is a run of one: the largest PCX.
+// A PCX of 4096 x 4096 whose every pixel is a run of one, the worst coding,
+// at the PCX file cap: header, runs, marker and palette.
 Bytes worst_pcx() {
-  Bytes runs(2 * MAX_IMAGE_PIXELS);
-  for (std::size_t i = 0; i < runs.size(); i += 2) {
-    runs[i] = 193;
-    runs[i + 1] = 201;
+  Bytes file = pcx_file(4095, 4095, MAX_PCX_FILE_BYTES, 7);
+  for (std::size_t i = 128; i < 128 + 2 * MAX_IMAGE_PIXELS; i += 2) {
+    file[i] = 193;
+    file[i + 1] = 201;
   }
-  return fixture::make_pcx(4095, 4095, runs, Bytes(768, 7));
+  file[128 + 2 * MAX_IMAGE_PIXELS] = 12;
+  return file;
 }
 
 struct WorstFile {
@@ -97,30 +112,25 @@ const std::vector<WorstFile>& worst_files() {
       {"baseline_photograph_4096", "jpg", [] { return photograph_4096(85, true, false); }, true},
       {"progressive_photograph_4096_q95_444", "jpg", [] { return photograph_4096(95, false, true); }, true},
       {"progressive_noise_q100_at_cap", "jpg", noise_at_the_cap, true},
-      {"header_4096_no_data_colour", "jpg", [] { return flood(3, 1, 0, false); }, false},
+      {"header_4096_no_data_colour", "jpg", [] { return make_scan_flood(4096, 3, 1); }, false},
       // Floods of one-byte scans, each a sweep over the picture.
-      {"grey_scans_past_block_limit", "jpg", [] { return flood(1, MAX_JPEG_SCANS, 0, false); }, false},
-      {"grey_scans_with_restarts", "jpg", [] { return flood(1, MAX_JPEG_SCANS, 1, false); }, false},
-      {"colour_scans_with_restarts", "jpg", [] { return flood(3, MAX_JPEG_SCANS, 1, false); }, false},
-      {"grey_arithmetic_scans", "jpg", [] { return flood(1, MAX_JPEG_SCANS, 0, true); }, false},
-      {"colour_arithmetic_scans", "jpg", [] { return flood(3, MAX_JPEG_SCANS, 0, true); }, false},
-      {"small_picture_past_scan_limit", "jpg", [] { return flood(3, 100000, 1, false, 64); }, false},
+      {"grey_scans_past_block_limit", "jpg", [] { return make_scan_flood(4096, 1, MAX_JPEG_SCANS); }, false},
+      {"grey_scans_with_restarts", "jpg", [] { return make_scan_flood(4096, 1, MAX_JPEG_SCANS, 1); }, false},
+      {"colour_scans_with_restarts", "jpg", [] { return make_scan_flood(4096, 3, MAX_JPEG_SCANS, 1); }, false},
+      {"grey_arithmetic_scans", "jpg", [] { return make_scan_flood(4096, 1, MAX_JPEG_SCANS, 0, true); }, false},
+      {"colour_arithmetic_scans", "jpg", [] { return make_scan_flood(4096, 3, MAX_JPEG_SCANS, 0, true); }, false},
+      {"small_picture_past_scan_limit", "jpg", [] { return make_scan_flood(64, 3, 100000, 1); }, false},
       // The same floods cut at the last scan the reader takes, for libjpeg alone.
-      {"grey_scans_at_block_limit", "jpg", [] { return flood(1, BLOCK_LIMIT_SCANS, 0, false); }, true},
-      {"grey_restart_scans_at_block_limit", "jpg", [] { return flood(1, BLOCK_LIMIT_SCANS, 1, false); }, true},
-      {"grey_200_scans", "jpg", [] { return flood(1, 200, 0, false); }, true},
-      {"tga_4096_depth32_at_cap", "tga",
-       [] {
-         Bytes file = fixture::make_tga(4096, 4096, 32, Bytes(MAX_IMAGE_PIXELS * 4, 9));
-         file.resize(MAX_TGA_FILE_BYTES, 0);
-         return file;
-       },
+      {"grey_scans_at_block_limit", "jpg", [] { return make_scan_flood(4096, 1, BLOCK_LIMIT_SCANS); }, true},
+      {"grey_restart_scans_at_block_limit", "jpg", [] { return make_scan_flood(4096, 1, BLOCK_LIMIT_SCANS, 1); },
+       true},
+      {"grey_200_scans", "jpg", [] { return make_scan_flood(4096, 1, 200); }, true},
+      {"tga_4096_depth32_at_cap", "tga", [] { return tga_file(4096, 4096, MAX_TGA_FILE_BYTES, 9); }, false},
+      {"tga_4096_depth32_header_only", "tga", [] { return tga_file(4096, 4096, 18, 0); }, false},
+      {"tga_256x65535_depth32", "tga", [] { return tga_file(256, 65535, 18 + std::size_t{256} * 65535 * 4, 9); },
        false},
-      {"tga_4096_depth32_header_only", "tga", [] { return fixture::make_tga(4096, 4096, 32, {}); }, false},
-      {"tga_256x65535_depth32", "tga",
-       [] { return fixture::make_tga(256, 65535, 32, Bytes(std::size_t{256} * 65535 * 4, 9)); }, false},
       {"pcx_4096_worst_runs_at_cap", "pcx", worst_pcx, false},
-      {"pcx_4096_header_only", "pcx", [] { return fixture::make_pcx(4095, 4095, {}, {}); }, false},
+      {"pcx_4096_header_only", "pcx", [] { return pcx_file(4095, 4095, 128, 0); }, false},
   };
   return files;
 }

@@ -44,17 +44,6 @@ Bytes jpeg(unsigned width, unsigned height, int components, J_COLOR_SPACE space,
   return fixture::encode_jpeg(width, height, components, space, samples, how);
 }
 
-// A flood of `scans` one-byte DC scans over a square picture.
-Bytes scan_flood(unsigned side, int components, int scans, unsigned restart_interval, bool arithmetic) {
-  fixture::ScanFlood flood;
-  flood.width = flood.height = side;
-  flood.components = components;
-  flood.scans = scans;
-  flood.restart_interval = restart_interval;
-  flood.arithmetic = arithmetic;
-  return fixture::make_scan_flood(flood);
-}
-
 // `file` with the size in its baseline frame header changed.
 Bytes claiming(Bytes file, unsigned width, unsigned height) {
   for (std::size_t i = 0; i + 8 < file.size(); ++i)
@@ -124,10 +113,10 @@ int main(int argc, char** argv) {
       // before the reader bounded its scans (20,000 took 20 s); restarts in
       // every MCU; arithmetic coding, which decodes on after its data has
       // run out.
-      {"jpeg-slow/flood_scans", scan_flood(64, 1, 101, 0, false)},
-      {"jpeg-slow/flood_blocks", scan_flood(4096, 1, 2000, 0, false)},
-      {"jpeg-slow/flood_restarts", scan_flood(4096, 3, 4, 1, false)},
-      {"jpeg-slow/flood_arithmetic", scan_flood(4096, 3, 4, 0, true)},
+      {"jpeg-slow/flood_scans", fixture::make_scan_flood(64, 1, 101)},
+      {"jpeg-slow/flood_blocks", fixture::make_scan_flood(4096, 1, 2000)},
+      {"jpeg-slow/flood_restarts", fixture::make_scan_flood(4096, 3, 4, 1)},
+      {"jpeg-slow/flood_arithmetic", fixture::make_scan_flood(4096, 3, 4, 0, true)},
       // A 4096 x 4096 picture in a few hundred bytes.
       {"jpeg-slow/large_cut", claiming(jpeg(16, 16, 3, JCS_RGB), 4096, 4096)},
   };

@@ -65,4 +65,16 @@ inline std::vector<std::uint8_t> make_scan_flood(const ScanFlood& flood) {
   return file;
 }
 
+// The same over a square picture of `side`.
+inline std::vector<std::uint8_t> make_scan_flood(unsigned side, int components, int scans,
+                                                 unsigned restart_interval = 0, bool arithmetic = false) {
+  ScanFlood flood;
+  flood.width = flood.height = side;
+  flood.components = components;
+  flood.scans = scans;
+  flood.restart_interval = restart_interval;
+  flood.arithmetic = arithmetic;
+  return make_scan_flood(flood);
+}
+
 }  // namespace fixture
