@@ -139,10 +139,10 @@ TEST(JpegReader, AFileCutInTheMiddleOfItsDataLoadsWithoutAMessage) {
   EXPECT_TRUE(fake::current_record().errors.empty());
 }
 
-// A small JPEG whose frame header claims `width` x `height`.
+// A small JPEG whose frame header (baseline or progressive) claims `width` x `height`.
 Bytes with_claimed_size(Bytes file, unsigned width, unsigned height) {
   for (std::size_t i = 0; i + 8 < file.size(); ++i)
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
+    if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
       file[i + 5] = height >> 8;
       file[i + 6] = height & 0xFF;
       file[i + 7] = width >> 8;
@@ -237,6 +237,25 @@ INSTANTIATE_TEST_SUITE_P(
                                "JPEG Fatal Error|Too many scans for a picture of this size "
                                "(more than 8388608 blocks in all)"}),
     [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
+
+// The pixel cap bounds width x height, not each side: the fuzzer's long runs
+// met such pictures with a few bytes of data (fuzz/seeds/jpeg-slow/found_*).
+TEST(JpegReader, APictureOfAnyShapeWithinThePixelCapLoadsWithTheLibrarysFiller) {
+  image_test::JpegEncoding progressive;
+  progressive.progressive = true;
+  struct {
+    Bytes file;
+    unsigned width, height;
+  } cases[] = {{with_claimed_size(encode_jpeg(16, 16, 1, JCS_GRAYSCALE, Bytes(256, 90)), 65296, 192), 65296, 192},
+               {with_claimed_size(encode_jpeg(16, 16, 3, JCS_RGB, Bytes(768, 90), progressive), 253, 62991), 253,
+                62991}};
+  for (const auto& c : cases) {
+    Image image = load_jpeg_file(c.file);
+    ASSERT_EQ(image.width, static_cast<int>(c.width));
+    ASSERT_EQ(image.height, static_cast<int>(c.height));
+    EXPECT_EQ(image.pixels[std::size_t{c.width} * c.height - 1] >> 24, 0u);  // the last pixel is there
+  }
+}
 
 TEST(JpegReader, AMissingFileEndsTheProgramWithoutABox) {
   ScratchFolder folder;
