@@ -44,19 +44,6 @@ Bytes jpeg(unsigned width, unsigned height, int components, J_COLOR_SPACE space,
   return fixture::encode_jpeg(width, height, components, space, samples, how);
 }
 
-// `file` with the size in its baseline frame header changed.
-Bytes claiming(Bytes file, unsigned width, unsigned height) {
-  for (std::size_t i = 0; i + 8 < file.size(); ++i)
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-      file[i + 5] = static_cast<std::uint8_t>(height >> 8);
-      file[i + 6] = static_cast<std::uint8_t>(height);
-      file[i + 7] = static_cast<std::uint8_t>(width >> 8);
-      file[i + 8] = static_cast<std::uint8_t>(width);
-      break;
-    }
-  return file;
-}
-
 fixture::JpegEncoding mode(bool subsampled, bool progressive, bool arithmetic, unsigned restarts) {
   fixture::JpegEncoding how;
   how.quality = 80;
@@ -118,7 +105,7 @@ int main(int argc, char** argv) {
       {"jpeg-slow/flood_restarts", fixture::make_scan_flood(4096, 3, 4, 1)},
       {"jpeg-slow/flood_arithmetic", fixture::make_scan_flood(4096, 3, 4, 0, true)},
       // A 4096 x 4096 picture in a few hundred bytes.
-      {"jpeg-slow/large_cut", claiming(jpeg(16, 16, 3, JCS_RGB), 4096, 4096)},
+      {"jpeg-slow/large_cut", fixture::with_claimed_size(jpeg(16, 16, 3, JCS_RGB), 4096, 4096)},
   };
   for (const Seed& seed : seeds)
     if (!write(root + "/" + seed.name, seed.bytes)) {

@@ -139,18 +139,7 @@ TEST(JpegReader, AFileCutInTheMiddleOfItsDataLoadsWithoutAMessage) {
   EXPECT_TRUE(fake::current_record().errors.empty());
 }
 
-// A small JPEG whose frame header (baseline or progressive) claims `width` x `height`.
-Bytes with_claimed_size(Bytes file, unsigned width, unsigned height) {
-  for (std::size_t i = 0; i + 8 < file.size(); ++i)
-    if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
-      file[i + 5] = height >> 8;
-      file[i + 6] = height & 0xFF;
-      file[i + 7] = width >> 8;
-      file[i + 8] = width & 0xFF;
-      break;
-    }
-  return file;
-}
+using fixture::with_claimed_size;
 
 struct FailureCase {
   const char* name;

@@ -1,10 +1,11 @@
-// JPEG files built byte by byte that cost far more to decode than their size:
-// a frame header claiming a large picture, then many scans of one byte each.
-// Every scan makes libjpeg sweep all the blocks of its components, so each
-// adds a pass over the whole picture. Used by the reader tests, the fuzz
-// seeds and the benchmark of the worst files.
+// JPEG files that cost far more to decode than their size: a frame header
+// claiming a large picture, then many scans of one byte each. Every scan makes
+// libjpeg sweep all the blocks of its components, so each adds a pass over
+// the whole picture. Used by the reader tests, the fuzz seeds and the
+// benchmark of the worst files.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -75,6 +76,21 @@ inline std::vector<std::uint8_t> make_scan_flood(unsigned side, int components, 
   flood.restart_interval = restart_interval;
   flood.arithmetic = arithmetic;
   return make_scan_flood(flood);
+}
+
+// `file` with the size in its frame header (baseline or progressive) changed
+// to `width` x `height`: a large picture with little data, which the library
+// completes with its filler.
+inline std::vector<std::uint8_t> with_claimed_size(std::vector<std::uint8_t> file, unsigned width, unsigned height) {
+  for (std::size_t i = 0; i + 8 < file.size(); ++i)
+    if (file[i] == 0xFF && (file[i + 1] == 0xC0 || file[i + 1] == 0xC2)) {
+      file[i + 5] = static_cast<std::uint8_t>(height >> 8);
+      file[i + 6] = static_cast<std::uint8_t>(height);
+      file[i + 7] = static_cast<std::uint8_t>(width >> 8);
+      file[i + 8] = static_cast<std::uint8_t>(width);
+      break;
+    }
+  return file;
 }
 
 }  // namespace fixture
