@@ -1,6 +1,9 @@
-// Writes the small seed corpus of the fuzz targets: a few TGA, PCX and JPEG
-// files covering each depth, run-length case and JPEG coding mode the readers
-// meet. Usage: make_fuzz_seeds <folder>; writes <folder>/{tga,pcx,jpeg}/.
+// Writes the made part of the fuzz targets' seed corpus (fuzz/seeds): a few
+// TGA, PCX and JPEG files covering each depth, run-length case and JPEG coding
+// mode the readers meet, and the JPEG files that cost far more than their
+// size: floods of scans and a large picture with almost no data. Inputs the
+// fuzzer found are kept beside them under names of their own.
+// Usage: make_fuzz_seeds <folder>; writes <folder>/{tga,pcx,jpeg,jpeg-slow}/.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -10,6 +13,7 @@
 
 #include <jpeglib.h>
 
+#include "image/jpeg_scan_floods.h"
 #include "support/image_files.h"
 #include "support/jpeg_encode.h"
 
@@ -65,7 +69,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::string root = argv[1];
-  for (const char* sub : {"", "/tga", "/pcx", "/jpeg"}) mkdir((root + sub).c_str(), 0755);
+  for (const char* sub : {"", "/tga", "/pcx", "/jpeg", "/jpeg-slow"}) mkdir((root + sub).c_str(), 0755);
 
   struct Seed {
     const char* name;
@@ -92,6 +96,16 @@ int main(int argc, char** argv) {
       {"jpeg/restarts", jpeg(24, 16, 3, JCS_RGB, mode(false, false, false, 1))},
       {"jpeg/cmyk", jpeg(8, 8, 4, JCS_CMYK)},
       {"jpeg/cut", cut_jpeg},
+      // Past the scan limit; 2,000 scans of 4096 x 4096 grey, which took 2.5 s
+      // before the reader bounded its scans (20,000 took 20 s); restarts in
+      // every MCU; arithmetic coding, which decodes on after its data has
+      // run out.
+      {"jpeg-slow/flood_scans", fixture::make_scan_flood(64, 1, 101)},
+      {"jpeg-slow/flood_blocks", fixture::make_scan_flood(4096, 1, 2000)},
+      {"jpeg-slow/flood_restarts", fixture::make_scan_flood(4096, 3, 4, 1)},
+      {"jpeg-slow/flood_arithmetic", fixture::make_scan_flood(4096, 3, 4, 0, true)},
+      // A 4096 x 4096 picture in a few hundred bytes.
+      {"jpeg-slow/large_cut", fixture::with_claimed_size(jpeg(16, 16, 3, JCS_RGB), 4096, 4096)},
   };
   for (const Seed& seed : seeds)
     if (!write(root + "/" + seed.name, seed.bytes)) {

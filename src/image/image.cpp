@@ -28,8 +28,8 @@ void load_image_checked(const char* path, Image& image, int width, int height) {
     report_fatal("unsupported format", path);
 }
 
-void read_image_file(const char* path, std::vector<unsigned char>& bytes) {
-  if (!read_file_bytes(path, bytes, MAX_IMAGE_FILE_BYTES)) report_fatal("could not load image", path);
+void read_image_file(const char* path, std::vector<unsigned char>& bytes, std::size_t max_bytes) {
+  if (!read_file_bytes(path, bytes, max_bytes)) report_fatal("could not load image", path);
 }
 
 std::unique_ptr<std::uint32_t[]> allocate_pixel_words(std::uint64_t width, std::uint64_t height,

@@ -2,7 +2,8 @@
 // buffer, which becomes the record's 32-bit pixels. libjpeg's fatal errors are
 // shown in a message box and caught with setjmp/longjmp; no C++ exception ever
 // crosses libjpeg's frames, and report_fatal runs only after the decode has
-// returned.
+// returned. A progress monitor bounds the work of one decode: a file with too
+// many scans ends through the same fatal-error path, with a message of ours.
 #include "image/jpeg_reader.h"
 
 #include <csetjmp>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include <jpeglib.h>
+// After jpeglib.h, which it needs: the ERREXIT macros and the library's message codes.
+#include <jerror.h>
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -31,11 +34,27 @@ struct JpegErrorManager {
   std::jmp_buf resume_point;
 };
 
+// Our own fatal messages, shown like the library's through its message
+// table hook; the codes follow the library's own.
+enum JpegLimitMessage { JERR_TOO_MANY_SCANS = 1000, JERR_SCANS_TOO_LARGE };
+const char* const JPEG_LIMIT_MESSAGES[] = {
+    "Too many scans in JPEG file (more than %d)",
+    "Too many scans for a picture of this size (more than %d blocks in all)",
+};
+
+// The progress monitor handed to libjpeg, and what it has counted so far.
+struct JpegWorkLimit {
+  jpeg_progress_mgr standard;  // first, so that `progress` also leads to the counts
+  int counted_scan;            // the last scan whose blocks were added
+  std::uint64_t scan_blocks;   // 8 x 8 blocks swept by the scans counted so far
+};
+
 // Everything one decode holds. It lives in the caller of the frame that saves
 // the resume point, so after the jump its contents are still well defined.
 struct JpegDecode {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
+  JpegWorkLimit work;
   std::uint8_t* rgb;  // the intermediate buffer until it is handed back
 };
 
@@ -48,6 +67,27 @@ struct JpegDecode {
   std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->resume_point, 1);
 }
 
+// libjpeg's progress_monitor. A multi-scan file is read whole by
+// jpeg_start_decompress, one call of this per row of each scan, and every scan
+// sweeps all the blocks of its components, data or not: a few bytes per scan
+// can cost a full pass over a large picture. Ends the decode through the
+// fatal-error hook when the scans pass MAX_JPEG_SCANS, or when their blocks
+// together pass MAX_JPEG_SCAN_BLOCKS, before that scan is decoded.
+void limit_jpeg_work(j_common_ptr common) {
+  if (!common->is_decompressor) return;
+  j_decompress_ptr info = reinterpret_cast<j_decompress_ptr>(common);
+  JpegWorkLimit* work = reinterpret_cast<JpegWorkLimit*>(info->progress);
+  if (info->input_scan_number == work->counted_scan) return;
+  work->counted_scan = info->input_scan_number;
+  if (info->input_scan_number > MAX_JPEG_SCANS) ERREXIT1(info, JERR_TOO_MANY_SCANS, MAX_JPEG_SCANS);
+  for (int i = 0; i < info->comps_in_scan; ++i) {
+    const jpeg_component_info* component = info->cur_comp_info[i];
+    work->scan_blocks += std::uint64_t{component->width_in_blocks} * component->height_in_blocks;
+  }
+  if (work->scan_blocks > MAX_JPEG_SCAN_BLOCKS)
+    ERREXIT1(info, JERR_SCANS_TOO_LARGE, static_cast<int>(MAX_JPEG_SCAN_BLOCKS));
+}
+
 // Runs libjpeg over `data`. Returns false after a fatal error or a picture the
 // reader does not take; the caller destroys the decompression object and the
 // intermediate buffer either way. This frame holds nothing with a destructor,
@@ -57,17 +97,24 @@ bool run_jpeg_decode(JpegDecode* decode, const std::uint8_t* data, std::size_t s
   jpeg_decompress_struct* info = &decode->info;
   info->err = jpeg_std_error(&decode->errors.standard);
   decode->errors.standard.error_exit = fatal_jpeg_error;
+  decode->errors.standard.addon_message_table = JPEG_LIMIT_MESSAGES;
+  decode->errors.standard.first_addon_message = JERR_TOO_MANY_SCANS;
+  decode->errors.standard.last_addon_message = JERR_SCANS_TOO_LARGE;
   if (setjmp(decode->errors.resume_point) != 0) return false;
 
   jpeg_create_decompress(info);
+  decode->work.standard.progress_monitor = limit_jpeg_work;
+  info->progress = &decode->work.standard;
   jpeg_mem_src(info, data, static_cast<unsigned long>(size));
   jpeg_read_header(info, TRUE);
   // No scaling is asked for, so the output is the picture's own size; refuse a
-  // huge one before libjpeg allocates anything for it.
+  // huge one, or one that cannot become red, green, blue, before libjpeg reads
+  // its scans or allocates anything for it.
   if (static_cast<std::uint64_t>(info->image_width) * info->image_height > MAX_IMAGE_PIXELS) return false;
-  jpeg_start_decompress(info);
+  jpeg_calc_output_dimensions(info);
   int components = info->out_color_components;
   if (components != 1 && components != 3) return false;
+  jpeg_start_decompress(info);
 
   std::size_t w = info->output_width;
   decode->rgb = new (std::nothrow) std::uint8_t[w * info->output_height * 3];
@@ -162,7 +209,7 @@ std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb(const char* path, std::uint32_t&
   height = 0;
   // libjpeg reads the file from memory; a file that cannot be read shows no box.
   std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, bytes, MAX_IMAGE_FILE_BYTES)) return nullptr;
+  if (!read_file_bytes(path, bytes, MAX_JPEG_FILE_BYTES)) return nullptr;
   return decode_jpeg_rgb_bytes(bytes.data(), bytes.size(), width, height);
 }
 

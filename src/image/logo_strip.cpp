@@ -24,7 +24,12 @@ void load_frame_strip(FrameStrip& strip) {
 }
 
 void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_t& anim_tick) {
+  // The cycle is ten frames of four ticks whatever the strip holds: a strip of
+  // fewer frames holds its last one for the rest of the cycle, and a strip of
+  // none draws nothing.
   std::uint32_t f = anim_tick / 4;
-  blit_opaque(strip.pixels.get() + LOGO_FRAME_WORDS * f, frame, LOGO_SIZE, LOGO_SIZE, LOGO_X, LOGO_Y);
+  if (f >= strip.frame_count) f = strip.frame_count - 1;
+  if (strip.frame_count != 0)
+    blit_opaque(strip.pixels.get() + LOGO_FRAME_WORDS * f, frame, LOGO_SIZE, LOGO_SIZE, LOGO_X, LOGO_Y);
   if (++anim_tick == LOGO_TICKS) anim_tick = 0;
 }

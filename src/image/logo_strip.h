@@ -26,4 +26,5 @@ constexpr std::uint32_t LOGO_TICKS = 40;             // 10 frames x 4
 // A frame that cannot be loaded, or is not a 32-bit 70 x 70 picture, ends the program.
 void load_frame_strip(FrameStrip& strip);
 // Draws frame anim_tick / 4 at (241, 12) and advances anim_tick, wrapping at 40.
+// A strip of fewer than ten frames shows its last frame where it has none.
 void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_t& anim_tick);

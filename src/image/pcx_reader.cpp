@@ -15,7 +15,7 @@ constexpr std::uint8_t PCX_RUN_BASE = 192;  // bytes above this start a run
 
 void read_pcx(const char* path, Image& image) {
   std::vector<unsigned char> bytes;
-  read_image_file(path, bytes);
+  read_image_file(path, bytes, MAX_PCX_FILE_BYTES);
   read_pcx_bytes(bytes.data(), bytes.size(), image, path);
 }
 

@@ -10,12 +10,29 @@
 #include <new>
 #include <vector>
 
-// Largest image file a reader takes in; a bigger one is "could not load image".
-constexpr std::size_t MAX_IMAGE_FILE_BYTES = 64u * 1024u * 1024u;
+#include "image/image.h"
+
+// The largest file each reader takes in; a bigger one is "could not load
+// image". TGA and PCX follow from MAX_IMAGE_PIXELS, so that every picture the
+// readers accept also fits its file cap.
+//
+// TGA: the header, the longest image ID, the largest colour map the format
+// allows (65,535 entries of 4 bytes), the pixels at depth 32, and the
+// extension area and footer that TGA 2.0 writers add at the end.
+constexpr std::size_t MAX_TGA_FILE_BYTES = 18 + 255 + 65535 * 4 + MAX_IMAGE_PIXELS * 4 + 495 + 26;
+// PCX: the 128-byte header, the worst run-length coding (every pixel a run of
+// one: 2 bytes), the marker byte and the 768-byte palette.
+constexpr std::size_t MAX_PCX_FILE_BYTES = 128 + MAX_IMAGE_PIXELS * 2 + 1 + 768;
+// JPEG: its size does not follow from its pixels. The reader's scan limits
+// bound how often the picture is swept; what is left grows with the size, the
+// coded data to decode. A 4096 x 4096 photograph at quality 95 without chroma
+// subsampling takes about 7 MB; 16 MiB of progressive noise at quality 100
+// already costs about three loads of a 4096 x 4096 baseline photograph.
+constexpr std::size_t MAX_JPEG_FILE_BYTES = 16u * 1024u * 1024u;
 
 // Reads the whole file at `path`, or ends the program with "could not load
-// image" when it cannot be opened or is larger than MAX_IMAGE_FILE_BYTES.
-void read_image_file(const char* path, std::vector<unsigned char>& bytes);
+// image" when it cannot be opened or holds more than `max_bytes`.
+void read_image_file(const char* path, std::vector<unsigned char>& bytes, std::size_t max_bytes);
 
 // A read position in a file held in memory. Reads past the end deliver only
 // what is there and then nothing, as a short file does.

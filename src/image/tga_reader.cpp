@@ -13,7 +13,7 @@ constexpr std::size_t PALETTE_BYTES = 768;
 
 void read_tga(const char* path, Image& image) {
   std::vector<unsigned char> bytes;
-  read_image_file(path, bytes);
+  read_image_file(path, bytes, MAX_TGA_FILE_BYTES);
   read_tga_bytes(bytes.data(), bytes.size(), image, path);
 }
 

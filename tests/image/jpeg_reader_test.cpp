@@ -8,6 +8,7 @@
 #include "image/jpeg_reader.h"
 #include "image/readers.h"
 #include "image_fixtures.h"
+#include "jpeg_scan_floods.h"
 
 namespace {
 
@@ -138,18 +139,7 @@ TEST(JpegReader, AFileCutInTheMiddleOfItsDataLoadsWithoutAMessage) {
   EXPECT_TRUE(fake::current_record().errors.empty());
 }
 
-// A small JPEG whose frame header claims `width` x `height`.
-Bytes with_claimed_size(Bytes file, unsigned width, unsigned height) {
-  for (std::size_t i = 0; i + 8 < file.size(); ++i)
-    if (file[i] == 0xFF && file[i + 1] == 0xC0) {
-      file[i + 5] = height >> 8;
-      file[i + 6] = height & 0xFF;
-      file[i + 7] = width >> 8;
-      file[i + 8] = width & 0xFF;
-      break;
-    }
-  return file;
-}
+using fixture::with_claimed_size;
 
 struct FailureCase {
   const char* name;
@@ -184,6 +174,77 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"LargerThan4096x4096", with_claimed_size(encode_jpeg(16, 16, 3, JCS_RGB, Bytes(768, 7)), 8192, 8192),
                     nullptr}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
+
+fixture::ScanFlood flood(unsigned width, unsigned height, int scans) {
+  fixture::ScanFlood flood;
+  flood.width = width;
+  flood.height = height;
+  flood.scans = scans;
+  return flood;
+}
+
+struct WorkCase {
+  const char* name;
+  fixture::ScanFlood flood;
+  const char* box;  // the expected "title|text", or nullptr when the file loads
+};
+
+class JpegWork : public ::testing::TestWithParam<WorkCase> {};
+
+// Each scan makes libjpeg sweep the whole picture, so a file of a few bytes per
+// scan must end at the scan limit, or at the limit on the blocks all scans
+// sweep together, through the library's fatal-error path; a file at either
+// limit still loads.
+TEST_P(JpegWork, EndsPastTheLimitWithABoxNamingTheCause) {
+  const WorkCase& c = GetParam();
+  ScratchFolder folder;
+  std::string path = folder.write("scans.jpg", fixture::make_scan_flood(c.flood));
+  Image image;
+  Ending ending = run_load([&] { load_image_by_extension(path.c_str(), image); });
+  if (c.box == nullptr) {
+    EXPECT_FALSE(ending.process_ended) << ending.error_output;
+    EXPECT_TRUE(ending.message_boxes.empty());
+    EXPECT_EQ(image.width, static_cast<int>(c.flood.width));
+    EXPECT_EQ(image.height, static_cast<int>(c.flood.height));
+  } else {
+    EXPECT_EQ(ending.exit_code, 1);
+    EXPECT_EQ(ending.message_boxes, std::vector<std::string>{c.box});
+    EXPECT_EQ(ending.errors, std::vector<std::string>{"could not load image"});
+    EXPECT_EQ(image.pixels, nullptr);
+  }
+}
+
+constexpr int BUDGET_SCANS_4096 = static_cast<int>(MAX_JPEG_SCAN_BLOCKS / (4096 * 4096 / 64));
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, JpegWork,
+    ::testing::Values(WorkCase{"AtTheScanLimit", flood(64, 48, MAX_JPEG_SCANS), nullptr},
+                      WorkCase{"OnePastTheScanLimit", flood(64, 48, MAX_JPEG_SCANS + 1),
+                               "JPEG Fatal Error|Too many scans in JPEG file (more than 100)"},
+                      WorkCase{"AtTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096), nullptr},
+                      WorkCase{"OnePastTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096 + 1),
+                               "JPEG Fatal Error|Too many scans for a picture of this size "
+                               "(more than 8388608 blocks in all)"}),
+    [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
+
+// The pixel cap bounds width x height, not each side: the fuzzer's long runs
+// met such pictures with a few bytes of data (fuzz/seeds/jpeg-slow/found_*).
+TEST(JpegReader, APictureOfAnyShapeWithinThePixelCapLoadsWithTheLibrarysFiller) {
+  image_test::JpegEncoding progressive;
+  progressive.progressive = true;
+  struct {
+    Bytes file;
+    unsigned width, height;
+  } cases[] = {{with_claimed_size(encode_jpeg(16, 16, 1, JCS_GRAYSCALE, Bytes(256, 90)), 65296, 192), 65296, 192},
+               {with_claimed_size(encode_jpeg(16, 16, 3, JCS_RGB, Bytes(768, 90), progressive), 253, 62991), 253,
+                62991}};
+  for (const auto& c : cases) {
+    Image image = load_jpeg_file(c.file);
+    ASSERT_EQ(image.width, static_cast<int>(c.width));
+    ASSERT_EQ(image.height, static_cast<int>(c.height));
+    EXPECT_EQ(image.pixels[std::size_t{c.width} * c.height - 1] >> 24, 0u);  // the last pixel is there
+  }
+}
 
 TEST(JpegReader, AMissingFileEndsTheProgramWithoutABox) {
   ScratchFolder folder;

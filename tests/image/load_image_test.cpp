@@ -1,10 +1,14 @@
 // Choosing the reader by the path's last three characters, the fatal path of
-// a missing file, reloading a record, and the checked load.
+// a missing file, the file cap of each reader, reloading a record, and the
+// checked load.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "image/image.h"
+#include "image/reader_support.h"
 #include "image_fixtures.h"
 
 namespace {
@@ -127,6 +131,86 @@ TEST_P(MissingFile, EndsWithCouldNotLoadImageAndExitCode1) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Endings, MissingFile, ::testing::Values(".tga", ".jpg", ".pcx"));
+
+// A file of exactly `size` bytes for `reader` holding the largest picture
+// the readers take, 4096 x 4096: a depth-32 TGA whose first stored pixel is
+// the bytes 10, 20, 30, 40, a PCX whose every pixel is a run of one 201 (the
+// worst coding), a small JPEG; each padded with zeros at its end where it is
+// shorter than `size`.
+Bytes largest_file(Reader reader, std::size_t size) {
+  Bytes file;
+  if (reader == Reader::tga) file = image_test::make_tga(4096, 4096, 32, {10, 20, 30, 40});
+  if (reader == Reader::jpeg) file = file_for(Reader::jpeg);
+  if (reader == Reader::pcx) {
+    Bytes runs(2 * MAX_IMAGE_PIXELS);
+    for (std::size_t i = 0; i < runs.size(); i += 2) {
+      runs[i] = 193;
+      runs[i + 1] = 201;
+    }
+    runs.resize(size - (128 + 1 + 768), 0);  // a byte more: a zero after the last run
+    file = image_test::make_pcx(4095, 4095, runs, image_test::byte_pattern(768, 50));
+  }
+  if (file.size() < size) file.resize(size, 0);
+  return file;
+}
+
+struct CapCase {
+  const char* name;
+  Reader reader;
+  std::size_t size;
+  bool loads;
+};
+
+class FileCap : public ::testing::TestWithParam<CapCase> {};
+
+TEST_P(FileCap, LoadsAFileOfTheCapAndRefusesOneByteMore) {
+  const CapCase& c = GetParam();
+  ScratchFolder folder;
+  const char* names[] = {"", "big.tga", "big.jpg", "big.pcx"};
+  std::string path = folder.write(names[static_cast<int>(c.reader)], largest_file(c.reader, c.size));
+  ASSERT_EQ(std::filesystem::file_size(path), c.size);
+  Image image;
+  Ending ending = run_load([&] { load_image_by_extension(path.c_str(), image); });
+  EXPECT_TRUE(ending.message_boxes.empty());
+  if (!c.loads) {
+    EXPECT_EQ(ending.exit_code, 1);
+    EXPECT_EQ(ending.errors, std::vector<std::string>{"could not load image"});
+    EXPECT_EQ(image.pixels, nullptr);
+    return;
+  }
+  ASSERT_FALSE(ending.process_ended) << ending.error_output;
+  switch (c.reader) {
+    case Reader::tga:
+      ASSERT_EQ(image.width, 4096);
+      ASSERT_EQ(image.height, 4096);
+      EXPECT_EQ(image.pixels[4096 * 4095], 0x281E140Au);  // the first stored pixel: bottom left
+      break;
+    case Reader::pcx: {
+      ASSERT_EQ(image.width, 4096);
+      ASSERT_EQ(image.height, 4096);
+      const std::uint8_t* pixels = image_bytes(image);
+      EXPECT_EQ(pixels[0], 201);
+      EXPECT_EQ(pixels[MAX_IMAGE_PIXELS - 1], 201);
+      EXPECT_EQ(image.palette[767], static_cast<std::uint8_t>(50 + 767));
+      break;
+    }
+    default:
+      EXPECT_EQ(image.width, 3);
+      EXPECT_EQ(image.height, 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, FileCap,
+    ::testing::Values(CapCase{"Tga", Reader::tga, MAX_TGA_FILE_BYTES, true},
+                      CapCase{"TgaOneByteMore", Reader::tga, MAX_TGA_FILE_BYTES + 1, false},
+                      // Only the pixels, as most writers store it: 67,108,882 bytes.
+                      CapCase{"TgaDepth32Of4096x4096", Reader::tga, 18 + MAX_IMAGE_PIXELS * 4, true},
+                      CapCase{"Pcx", Reader::pcx, MAX_PCX_FILE_BYTES, true},
+                      CapCase{"PcxOneByteMore", Reader::pcx, MAX_PCX_FILE_BYTES + 1, false},
+                      CapCase{"Jpeg", Reader::jpeg, MAX_JPEG_FILE_BYTES, true},
+                      CapCase{"JpegOneByteMore", Reader::jpeg, MAX_JPEG_FILE_BYTES + 1, false}),
+    [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadImage, ASecondLoadReplacesSizeDepthPixelsAndPalette) {
   ScratchFolder folder;
