@@ -168,7 +168,7 @@ constexpr double QUIT_SECONDS = 0.5;
 // The journey on each display path, forced with REPORT_RENDERER.
 class Journey : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(Journey, ShowsTheInProcessFrames) {
+TEST_P(Journey, ShowsTheModelsFrames) {
   Script script = journey_script();
   std::set<int> keep{e2e::INTRO_LOGO_FRAME};
   for (int frame : script.compared) keep.insert(frame);
