@@ -1,92 +1,118 @@
 // A program built with a generated slide table (this test's executable is
-// linked with the table make_show wrote for the test show folder): its
-// first player screen shows the first block's caption and fitted photograph
-// where the player puts them, and fwd brings the second block's photograph.
+// linked with the table make_show wrote for the test show folder), run on
+// the generated show and compared frame by frame, pixel for pixel, with the
+// screen model fed with the slides the show source gives by the rules.
 #include <gtest/gtest.h>
 
-#include <map>
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <set>
 #include <string>
+#include <vector>
 
-#include "content/show_reading.h"
 #include "own_show/show_source_fixture.h"
 #include "support/fake_platform.h"
-
-using show_reading::Picture;
+#include "support/show_model.h"
 
 namespace {
+
+using namespace own_show_fixture;
 
 constexpr int LOOP = 300;  // presented frame number of the first player screen
 const std::string SHOW = OWN_SHOW_DIR;
 
-const Picture& artwork(const std::string& name) {
-  static std::map<std::string, Picture> cache;
-  auto found = cache.find(name);
-  if (found != cache.end()) return found->second;
-  Picture p = name.size() > 4 && name.substr(name.size() - 4) == ".tga"
-                  ? show_reading::read_tga32(SHOW + "/images/" + name)
-                  : show_reading::read_jpeg(SHOW + "/images/" + name);
-  EXPECT_TRUE(p.ok) << name;
-  return cache[name] = p;
+// Frame k of the player loop.
+constexpr int at(int k) { return LOOP + k; }
+
+// The name the show gives block k's photograph: the original's stem in
+// lower case, other characters as one underscore, a camera's shared leading
+// word dropped to keep within 18 characters, and a number added to a name
+// already taken by an earlier block.
+std::string shown_photo(int k) {
+  if (k == 1) return "images\\beach_day_1.jpg";    // "Beach day 1.JPG"
+  if (k == 2) return "images\\beach_day_1_2.jpg";  // "beach-day-1.jpeg", the same name once more
+  return "images\\20240612_1530" + std::to_string(10 + k) + ".jpg";  // "IMG_20240612_1530nn.JPG"
 }
 
-// The photo area (21, 221) holds the fitted photograph `name`, but where
-// the corner sprite at (326, 221) has a pixel of its own.
-void expect_photograph(const std::uint32_t* frame, const std::string& name) {
-  const Picture& photo = artwork(name);
-  const Picture& corner = artwork("bout.tga");
-  int wrong = 0;
-  for (int y = 0; y < 240; ++y)
-    for (int x = 0; x < 320; ++x) {
-      bool under_sprite = x >= 305 && y < 25 && corner.at(x - 305, y) != 0;
-      if (!under_sprite) wrong += (frame[(221 + y) * 640 + 21 + x] & 0xFFFFFF) != (photo.at(x, y) & 0xFFFFFF);
-    }
-  EXPECT_EQ(wrong, 0) << name;
+// A caption line as the table holds it: in capitals, centred in the 23
+// columns of the caption, the odd space on the right (only the left padding
+// moves glyphs; a line of 24 fills the width and is not padded).
+std::string shown_line(const std::string& line) {
+  std::string text;
+  for (char c : line) text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  std::size_t width = 23, left = text.size() < width ? (width - text.size()) / 2 : 0;
+  return std::string(left, ' ') + text + std::string(width > left + text.size() ? width - left - text.size() : 0, ' ');
 }
 
-// Caption line i shows `text`: character j's glyph cell from the font image
-// at (30 + 13 j, 106 + 15 i), the caption panel's background everywhere else.
-void expect_caption_line(const std::uint32_t* frame, int i, const std::string& text) {
-  const Picture& font = artwork("fonte.tga");
-  const Picture& background = artwork("interface.jpg");
-  int wrong = 0;
-  for (int y = 0; y < 11; ++y)
-    for (int x = 0; x < 13 * 24; ++x) {
-      int sx = 30 + x, sy = 106 + 15 * i + y;
-      std::uint32_t expected = background.at(sx, sy);
-      std::size_t j = static_cast<std::size_t>(x / 13);
-      char c = j < text.size() ? text[j] : ' ';
-      int cell_x = -1, cell_y = 0;
-      if (c >= 'A' && c <= 'Z') cell_x = 12 * (c - 'A'), cell_y = 1;
-      if (c >= '0' && c <= '9') cell_x = 12 * (c - '0'), cell_y = 12;
-      if (c >= '\'' && c <= '/') cell_x = 132 + 12 * (c - '\''), cell_y = 12;
-      if (cell_x >= 0 && x % 13 < 11 && font.at(cell_x + x % 13, cell_y + y) != 0)
-        expected = font.at(cell_x + x % 13, cell_y + y);
-      wrong += (frame[sy * 640 + sx] & 0xFFFFFF) != (expected & 0xFFFFFF);
-    }
-  EXPECT_EQ(wrong, 0) << "line " << i << " \"" << text << "\"";
+// The slides of the test show: block k of captions.txt is table entry
+// (34 - k) mod 34, the lines after the block's last one are empty.
+std::vector<model::ShowSlide> expected_slides() {
+  std::vector<model::ShowSlide> slides(34);
+  for (int k = 0; k < 34; ++k) {
+    model::ShowSlide& slide = slides[static_cast<std::size_t>((34 - k) % 34)];
+    slide.photo = shown_photo(k);
+    std::vector<std::string> lines = caption_of(k);
+    for (std::size_t i = 0; i < lines.size(); ++i) slide.lines[i] = shown_line(lines[i]);
+  }
+  return slides;
+}
+
+// Runs the program on the generated show with `script`, keeping frames
+// `keep`, and compares every frame it presents with the model's.
+std::string compare_with_model(const std::vector<fake::InputEvent>& script, fake::RunResult* run = nullptr,
+                               const std::set<int>& keep = {}) {
+  model::ExpectedRun expected(model::pictures_from(SHOW), expected_slides(), script);
+  fake::RunOptions options;
+  options.folder = SHOW;
+  options.script = script;
+  options.keep_frames = keep;
+  return model::differences_from_model(expected, options, run);
+}
+
+// The photo area (21, 221) of `frame` shows block k's photograph: the middle
+// of each quarter has that quarter's colour in the source photograph, so the
+// picture on screen is the one the organiser gave for block k, fitted.
+void expect_block_photograph(const std::vector<std::uint32_t>& frame, int k) {
+  Rgb8 q[4];
+  quarter_colours(k, q);
+  for (int i = 0; i < 4; ++i) {
+    std::uint32_t seen = frame[static_cast<std::size_t>(221 + 60 + 120 * (i / 2)) * 640 + 21 + 80 + 160 * (i % 2)];
+    int r = static_cast<int>((seen >> 16) & 0xFF), g = static_cast<int>((seen >> 8) & 0xFF),
+        b = static_cast<int>(seen & 0xFF);
+    EXPECT_LE(std::max({std::abs(r - q[i].r), std::abs(g - q[i].g), std::abs(b - q[i].b)}), 12)
+        << "block " << k << ", quarter " << i;
+  }
+}
+
+TEST(OwnShowProgram, ShowsTheFirstBlockThenTheSecondAfterFwdAsTheModelDoes) {
+  const int click = at(2);
+  const std::vector<fake::InputEvent> script = {fake::pointer_at(0, 600, 30), fake::pointer_at(click, 380, 340),
+                                                fake::click_at(click), fake::escape_at(click + 1)};
+  fake::RunResult run;
+  EXPECT_EQ(compare_with_model(script, &run, {LOOP, click}), "");
+  ASSERT_NE(run.frame(LOOP), nullptr);
+  ASSERT_NE(run.frame(click), nullptr);
+  expect_block_photograph(*run.frame(LOOP), 0);
+  expect_block_photograph(*run.frame(click), 1);
+}
+
+// Through the whole table and round: fwd, rwd past the first slide to the
+// last block, autoplay with one automatic step, stop, the credits panel
+// shown and taken away, and the fade.
+TEST(OwnShowProgram, AScriptedRunMatchesTheModelFrameForFrame) {
+  const int fwd_x = 380, fwd_y = 340, rwd_x = 390, rwd_y = 290, play_x = 385, play_y = 240, stop_x = 375,
+            stop_y = 390, help_x = 380, help_y = 440;
+  const std::vector<fake::InputEvent> script = {
+      fake::pointer_at(0, 600, 30),
+      fake::pointer_at(at(2), fwd_x, fwd_y), fake::click_at(at(2)), fake::click_at(at(4)),
+      fake::pointer_at(at(6), rwd_x, rwd_y), fake::click_at(at(6)), fake::click_at(at(8)), fake::click_at(at(10)),
+      fake::pointer_at(at(12), play_x, play_y), fake::click_at(at(12)),
+      fake::pointer_at(at(200), stop_x, stop_y), fake::click_at(at(200)),
+      fake::pointer_at(at(202), help_x, help_y), fake::click_at(at(202)), fake::click_at(at(204)),
+      fake::click_at(at(206)),
+      fake::escape_at(at(208))};
+  EXPECT_EQ(compare_with_model(script), "");
 }
 
 }  // namespace
-
-TEST(OwnShowProgram, ShowsTheFirstBlockThenTheSecondAfterFwd) {
-  const int click = LOOP + 2;
-  fake::RunOptions options;
-  options.folder = SHOW;
-  options.script = {fake::pointer_at(0, 600, 30), fake::pointer_at(click, 380, 340), fake::click_at(click),
-                    fake::escape_at(click + 1)};
-  options.keep_frames = {LOOP, click};
-  fake::RunResult run = fake::run_program(options);
-  ASSERT_EQ(run.exit_code, 0) << run.error_output;
-
-  const std::vector<std::uint32_t>* first = run.frame(LOOP);
-  ASSERT_NE(first, nullptr);
-  expect_photograph(first->data(), "20240612_153010.jpg");
-  expect_caption_line(first->data(), 0, "    OUR FIRST SLIDE    ");
-  expect_caption_line(first->data(), 1, "");
-  expect_caption_line(first->data(), 2, "    MADE IN A TEST     ");
-
-  const std::vector<std::uint32_t>* after_fwd = run.frame(click);
-  ASSERT_NE(after_fwd, nullptr);
-  expect_photograph(after_fwd->data(), "beach_day_1.jpg");
-  expect_caption_line(after_fwd->data(), 0, "EXACTLY TWENTY-FOUR CHAR");
-}

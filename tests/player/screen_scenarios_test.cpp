@@ -7,7 +7,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include <unistd.h>
 
@@ -79,25 +78,9 @@ struct Disturbance {
 std::string compare_with_model(const std::vector<fake::InputEvent>& script, const Disturbance& disturbance = {},
                                const std::string& folder = marked_show()) {
   model::ExpectedRun expected(model::pictures_from(folder), model::builtin_slides(), script);
-  std::ostringstream differences;
-  int differing_frames = 0;
   fake::RunOptions options;
   options.folder = folder;
   options.script = script;
-  options.on_frame = [&](int n, const std::uint32_t* frame) {
-    const model::Frame* want = expected.next();
-    if (want == nullptr) {
-      if (differing_frames++ == 0) differences << "frame " << n << " presented after the expected end; ";
-      return;
-    }
-    for (int i = 0; i < model::WIDTH * model::HEIGHT; ++i)
-      if (frame[i] != (*want)[i]) {
-        if (differing_frames++ < 3)
-          differences << "frame " << n << " differs first at (" << i % 640 << ", " << i / 640 << "): 0x" << std::hex
-                      << frame[i] << " instead of 0x" << (*want)[i] << std::dec << "; ";
-        break;
-      }
-  };
   options.after_frame = [&](int n, std::uint32_t* frame) {
     if (n < LOOP || n > disturbance.until) return;
     for (const model::Rect& area : disturbance.areas) {
@@ -106,11 +89,7 @@ std::string compare_with_model(const std::vector<fake::InputEvent>& script, cons
       expected.screen().disturb(area, 0x00C0FFEEu);
     }
   };
-  fake::RunResult run = fake::run_program(options);
-  if (run.exit_code != 0) differences << "exit code " << run.exit_code << ": " << run.error_output;
-  if (expected.next() != nullptr) differences << "the run ended before the expected frames were all presented";
-  if (differing_frames > 0) differences << differing_frames << " frames differ";
-  return differences.str();
+  return model::differences_from_model(expected, options);
 }
 
 // ---- scripted journeys ----

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <deque>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 
 #include "image/image.h"
 #include "player/slide_table.h"
+#include "support/in_process_run.h"
 
 namespace model {
 
@@ -62,6 +64,31 @@ fake::RunResult expected_run(const std::string& folder, const std::vector<fake::
   for (auto& entry : last) result.kept.push_back(std::move(entry));
   result.exit_code = 0;
   return result;
+}
+
+std::string differences_from_model(ExpectedRun& expected, fake::RunOptions options, fake::RunResult* run) {
+  std::ostringstream differences;
+  int differing_frames = 0;
+  options.on_frame = [&](int n, const std::uint32_t* frame) {
+    const Frame* want = expected.next();
+    if (want == nullptr) {
+      if (differing_frames++ == 0) differences << "frame " << n << " presented after the expected end; ";
+      return;
+    }
+    for (int i = 0; i < WIDTH * HEIGHT; ++i)
+      if (frame[i] != (*want)[i]) {
+        if (differing_frames++ < 3)
+          differences << "frame " << n << " differs first at (" << i % WIDTH << ", " << i / WIDTH << "): 0x"
+                      << std::hex << frame[i] << " instead of 0x" << (*want)[i] << std::dec << "; ";
+        break;
+      }
+  };
+  fake::RunResult record = fake::run_program(options);
+  if (record.exit_code != 0) differences << "exit code " << record.exit_code << ": " << record.error_output;
+  if (expected.next() != nullptr) differences << "the run ended before the expected frames were all presented";
+  if (differing_frames > 0) differences << differing_frames << " frames differ";
+  if (run != nullptr) *run = std::move(record);
+  return differences.str();
 }
 
 int differing_source_pixels(const std::uint32_t* capture, int capture_width, const Rect& shown, const Frame& frame,

@@ -1,7 +1,9 @@
 // The screen model fed with a show folder: the decoded artwork and
-// photographs by their program paths, the built-in show's slides, and the
-// frames a run with a script is expected to present. For the scenario tests
-// and for the real-window suite, which compares its captures with these.
+// photographs by their program paths, the built-in show's slides, the
+// frames a run with a script is expected to present, and a program run
+// compared with them frame by frame. For the scenario tests (the built-in
+// show's and a show of your own) and for the real-window suite, which
+// compares its captures with the model's frames.
 #pragma once
 
 #include <cstdint>
@@ -29,6 +31,15 @@ std::vector<ShowSlide> builtin_slides();
 // when the run would not end within `frame_limit` frames.
 fake::RunResult expected_run(const std::string& folder, const std::vector<fake::InputEvent>& script,
                              const std::set<int>& keep, int frame_limit = 20000);
+
+// Runs the program with `options` (its script the one `expected` was made
+// with) and compares every frame it presents, pixel for pixel, with the next
+// frame of `expected`. Returns "" when all agree, else the first frames that
+// differ and where, a failed exit, and a run that ends early or late. The
+// comparison takes options.on_frame; an options.after_frame that writes into
+// a frame has to disturb `expected`'s screen the same way. The run's record
+// goes to `run` when given.
+std::string differences_from_model(ExpectedRun& expected, fake::RunOptions options, fake::RunResult* run = nullptr);
 
 // For a screen capture (pixels 0x00RRGGBB, rows of `capture_width`) on which
 // the 640 x 480 picture fills `shown`: the number of source pixels, outside
