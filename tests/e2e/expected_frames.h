@@ -22,6 +22,16 @@ inline const char* const WINDOW_TITLE = "WndProc example";
 constexpr int INTRO_LOGO_FRAME = 100;
 constexpr int FIRST_PLAYER_FRAME = 300;
 
+// The intro's length as a user judges it: 300 frames at 60 a second are
+// 5 s; its fault on a fast screen was 2.1 s. The sanitizer build's slower
+// frames, on a busy machine, may stretch it by a few frames' restarts.
+constexpr double INTRO_MIN_SECONDS = 4.3;
+#ifdef REPORT_SANITIZED
+constexpr double INTRO_MAX_SECONDS = 6.5;
+#else
+constexpr double INTRO_MAX_SECONDS = 5.7;
+#endif
+
 // Where the tests that need only the first frames put the pointer before
 // the program starts, in frame pixels: over the photograph.
 constexpr int POINTER_X = 150, POINTER_Y = 200;

@@ -217,8 +217,8 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   // after its first frame to the first player frame.
   double intro_seconds = seconds_between(intro_seen, seen[0]);
   RecordProperty("intro_seconds", std::to_string(intro_seconds));
-  EXPECT_GT(intro_seconds, 4.3);
-  EXPECT_LT(intro_seconds, 5.7);
+  EXPECT_GT(intro_seconds, e2e::INTRO_MIN_SECONDS);
+  EXPECT_LT(intro_seconds, e2e::INTRO_MAX_SECONDS);
   // 180 frames after the frame that took the click, at 60 frames a second: 3 s.
   double autoplay_seconds = seconds_between(acted[AUTOPLAY_CLICK], seen[AUTOPLAY_STEP]);
   RecordProperty("autoplay_seconds", std::to_string(autoplay_seconds));

@@ -131,8 +131,8 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
       << "the first player screen never showed: " << e2e::describe_difference(frame, player) << "\n"
       << report.error_output();
   RecordProperty("intro_seconds", std::to_string(intro_seconds));
-  EXPECT_GT(intro_seconds, 4.3);
-  EXPECT_LT(intro_seconds, 5.7);
+  EXPECT_GT(intro_seconds, e2e::INTRO_MIN_SECONDS);
+  EXPECT_LT(intro_seconds, e2e::INTRO_MAX_SECONDS);
   EXPECT_EQ(lit_bar_pixels(whole, width, height, mode), 0);
 
   ASSERT_TRUE(x.xdotool("key Escape"));
