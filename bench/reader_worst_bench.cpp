@@ -66,8 +66,8 @@ Bytes noise_at_the_cap() {
 using fixture::make_scan_flood;
 
 // TGA and PCX files of `size` bytes filled with `fill` after the header, the
-// header as tests/support/image_files.h writes it. (Its makers grow a vector
-// by insert, on which GCC 12 at -O3 warns of an overrun that cannot happen.)
+// header as tests/support/image_files.h writes it, without the body it
+// copies in.
 Bytes tga_file(unsigned width, unsigned height, std::size_t size, std::uint8_t fill) {
   Bytes file(size, fill);
   const std::uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(width),

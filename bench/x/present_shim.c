@@ -25,10 +25,13 @@ struct note {
   char kind;
   long long ns;
   long mallocs;
+  long band; /* thousandths */
 };
 static struct note notes[MAX_NOTES];
 static long note_count;
 static long mallocs_since_present;
+/* The rows sent since the last present, [band_top, band_end) of band_height. */
+static int band_top, band_end, band_height;
 static __thread int thread_kind; /* 0 unknown, 1 main, 2 other */
 
 extern void* __libc_malloc(size_t);
@@ -50,14 +53,28 @@ static long long now_ns(void) {
 
 static void write_notes(void);
 
-static void add_note(char kind, long mallocs) {
+static void add_note(char kind, long mallocs, long band) {
   if (note_count == MAX_NOTES) write_notes();
   if (note_count < MAX_NOTES) {
     notes[note_count].kind = kind;
     notes[note_count].ns = now_ns();
     notes[note_count].mallocs = mallocs;
+    notes[note_count].band = band;
     ++note_count;
   }
+}
+
+/* Rows [top, top + rows) of a target `height` rows high were sent. */
+static void add_band(int top, int rows, int height) {
+  if (rows <= 0 || height <= 0) return;
+  if (band_top >= band_end) {
+    band_top = top;
+    band_end = top + rows;
+  } else {
+    if (top < band_top) band_top = top;
+    if (top + rows > band_end) band_end = top + rows;
+  }
+  band_height = height;
 }
 
 static void count_malloc(void) {
@@ -103,8 +120,10 @@ static void note_first_present(void) {
 static void note_present(void) {
   if (!on_main_thread()) return;
   static int presented;
-  add_note('P', mallocs_since_present);
+  long band = band_top < band_end && band_height > 0 ? (long)(band_end - band_top) * 1000 / band_height : 0;
+  add_note('P', mallocs_since_present, band > 1000 ? 1000 : band);
   mallocs_since_present = 0;
+  band_top = band_end = 0;
   if (!presented++ && note_count > 0) note_first_present();
 }
 
@@ -116,19 +135,55 @@ int SDL_RenderPresent(void* renderer) {
   return result;
 }
 
+/* SDL's rectangle, as SDL_rect.h lays it out. */
+struct rect {
+  int x, y, w, h;
+};
+
+/* The height of a window, as its surface has it in full screen. */
+static int window_height(void* window) {
+  static void (*size)(void*, int*, int*);
+  if (size == NULL) size = (void (*)(void*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_GetWindowSize");
+  int width = 0, height = 0;
+  if (size != NULL) size(window, &width, &height);
+  return height;
+}
+
 int SDL_UpdateWindowSurface(void* window) {
   static int (*real)(void*);
   if (real == NULL) real = (int (*)(void*))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurface");
   int result = real(window);
+  if (on_main_thread()) add_band(0, 1, 1);
   note_present();
   return result;
 }
 
-int SDL_UpdateWindowSurfaceRects(void* window, const void* rects, int count) {
-  static int (*real)(void*, const void*, int);
-  if (real == NULL) real = (int (*)(void*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
+int SDL_UpdateWindowSurfaceRects(void* window, const struct rect* rects, int count) {
+  static int (*real)(void*, const struct rect*, int);
+  if (real == NULL) real = (int (*)(void*, const struct rect*, int))dlsym(RTLD_NEXT, "SDL_UpdateWindowSurfaceRects");
   int result = real(window, rects, count);
+  if (on_main_thread()) {
+    int height = window_height(window);
+    for (int i = 0; i < count; ++i) add_band(rects[i].y, rects[i].h, height);
+  }
   note_present();
+  return result;
+}
+
+/* An upload into a streaming texture: its rows are the band sent. */
+int SDL_UpdateTexture(void* texture, const struct rect* rect, const void* pixels, int pitch) {
+  static int (*real)(void*, const struct rect*, const void*, int);
+  static int (*query)(void*, unsigned*, int*, int*, int*);
+  if (real == NULL) real = (int (*)(void*, const struct rect*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateTexture");
+  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
+  int result = real(texture, rect, pixels, pitch);
+  int height = 0;
+  if (on_main_thread() && query != NULL && query(texture, NULL, NULL, NULL, &height) == 0) {
+    if (rect == NULL)
+      add_band(0, height, height);
+    else
+      add_band(rect->y, rect->h, height);
+  }
   return result;
 }
 
@@ -137,7 +192,7 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* until, st
   if (real == NULL)
     real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "clock_nanosleep");
   int result = real(clock, flags, until, left);
-  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread()) add_note('S', 0);
+  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread()) add_note('S', 0, 0);
   return result;
 }
 
@@ -149,11 +204,11 @@ static void write_notes(void) {
   if (path == NULL) return;
   if (log_fd < 0) log_fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (log_fd < 0) return;
-  static char text[MAX_NOTES * 48];
+  static char text[MAX_NOTES * 64];
   size_t length = 0;
   for (long i = 0; i < note_count; ++i)
-    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %ld\n", notes[i].kind, notes[i].ns,
-                               notes[i].mallocs);
+    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %ld %ld\n", notes[i].kind, notes[i].ns,
+                               notes[i].mallocs, notes[i].band);
   for (size_t done = 0; done < length;) {
     ssize_t n = write(log_fd, text + done, length - done);
     if (n <= 0) break;

@@ -6,6 +6,9 @@
 //   BUILD_DIR holds report, show/ and bench/x/ (bare_sdl, present_harness,
 //   libpresent_shim.so). AUTOPLAY_SECONDS (20) is the length of the steady
 //   playback window; a long one makes this the soak run.
+//   XBENCH_SCREEN=WIDTHxHEIGHT@HZ gives the screen a RandR mode (640x480@60);
+//   XBENCH_ONLY_PLAYBACK=1 skips the present and start-up figures;
+//   REPORT_RENDERER picks the program's path and the bare loop's beside it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -192,13 +195,14 @@ struct Note {
   char kind;
   long long ns;
   long mallocs;
+  long band;  // the rows sent with a present, in thousandths of the target's height
 };
 
 std::vector<Note> read_notes(const std::string& path) {
   std::vector<Note> notes;
   std::ifstream file(path);
   Note note;
-  while (file >> note.kind >> note.ns >> note.mallocs) notes.push_back(note);
+  while (file >> note.kind >> note.ns >> note.mallocs >> note.band) notes.push_back(note);
   return notes;
 }
 
@@ -258,7 +262,7 @@ void measure_startup(int repetitions) {
 // The frame each present belongs to: the number of paced sleeps before it.
 struct Frames {
   std::vector<long long> ends;          // each frame's end (its paced sleep's return)
-  std::vector<std::pair<long, Note>> presents;  // frame index (0-based), note
+  std::vector<std::pair<long, Note>> presents;  // paced sleeps before it, note
 };
 
 Frames frames_of(const std::vector<Note>& notes) {
@@ -268,6 +272,65 @@ Frames frames_of(const std::vector<Note>& notes) {
     if (note.kind == 'P') frames.presents.push_back({static_cast<long>(frames.ends.size()), note});
   }
   return frames;
+}
+
+// The intro: from its first frame's present to the first player frame's,
+// 300 frames on. Intro frames that change nothing present nothing, but the
+// first and the player's first always send a picture. Beside it, the time
+// the clock kept for those 300 frames (their sleeps to the deadline).
+void measure_intro(const Frames& frames) {
+  constexpr long INTRO_FRAMES = 300;
+  double shown = NAN, paced = NAN;
+  if (!frames.presents.empty()) {
+    const auto& first = frames.presents.front();
+    for (const auto& present : frames.presents)
+      if (present.first == first.first + INTRO_FRAMES) {
+        shown = (present.second.ns - first.second.ns) / 1e9;
+        break;
+      }
+    std::size_t from = static_cast<std::size_t>(first.first) - 1, to = from + INTRO_FRAMES;
+    if (first.first >= 1 && to < frames.ends.size()) paced = (frames.ends[to] - frames.ends[from]) / 1e9;
+  }
+  put("intro_seconds", shown);
+  put("intro_paced_seconds", paced);
+}
+
+// Where the presents return in [t0, t1]: their mean pace per frame, and how
+// far each lands from its frame's deadline (the end of the sleep before it),
+// in refreshes of the screen. With vertical sync a frame goes out on the
+// first refresh after its deadline: less than one refresh late, so two
+// frames in a row are 2 or 3 refreshes apart at 144 Hz.
+void measure_presents(const Frames& frames, long long t0, long long t1) {
+  const double refresh_ns = 1e9 / screen_hz;
+  std::vector<double> lags, intervals;
+  long long first_ns = -1, last_ns = -1;
+  long first_frame = 0, last_frame = 0;
+  for (const auto& present : frames.presents) {
+    if (present.second.ns < t0 || present.second.ns > t1 || present.first < 1) continue;
+    lags.push_back((present.second.ns - frames.ends[present.first - 1]) / refresh_ns);
+    if (first_ns < 0) {
+      first_ns = present.second.ns;
+      first_frame = present.first;
+    }
+    last_ns = present.second.ns;
+    last_frame = present.first;
+  }
+  // Presents of consecutive frames over the whole run: most frames of the
+  // player change only the logo, every fourth frame, but the intro's fade,
+  // the first player frame and the closing fade present frame after frame.
+  for (std::size_t i = 1; i < frames.presents.size(); ++i)
+    if (frames.presents[i].first == frames.presents[i - 1].first + 1)
+      intervals.push_back((frames.presents[i].second.ns - frames.presents[i - 1].second.ns) / refresh_ns);
+  put("playback_present_pace_periods",
+      last_frame > first_frame ? (last_ns - first_ns) / PERIOD_NS / (last_frame - first_frame) : NAN);
+  put("playback_present_lag_max_refreshes", lags.empty() ? NAN : *std::max_element(lags.begin(), lags.end()));
+  put("playback_present_lag_p99_refreshes", percentile(lags, 0.99));
+  put("playback_present_lag_median_refreshes", median(lags));
+  put("playback_consecutive_presents", static_cast<double>(intervals.size()));
+  put("playback_consecutive_interval_min_refreshes",
+      intervals.empty() ? NAN : *std::min_element(intervals.begin(), intervals.end()));
+  put("playback_consecutive_interval_max_refreshes",
+      intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));
 }
 
 // The real program from start to Escape: the intro's length, then autoplay
@@ -313,58 +376,64 @@ void measure_playback(double seconds) {
 
   Frames frames = frames_of(read_notes(run.log));
   clean(run);
-  // The intro: its first frame to the first player frame, 300 frames on.
-  // Each frame sleeps to its deadline before it is presented, so the first
-  // present follows the first sleep.
-  long long intro_start = -1, intro_end = -1;
-  for (const auto& present : frames.presents) {
-    if (present.first == 1 && intro_start < 0) intro_start = present.second.ns;
-    if (present.first == 301 && intro_end < 0) intro_end = present.second.ns;
-  }
-  put("intro_seconds", intro_start > 0 && intro_end > 0 ? (intro_end - intro_start) / 1e9 : NAN);
+  measure_intro(frames);
 
+  // The paced frame intervals: from one frame's end (its sleep to the
+  // deadline) to the next, the pace the clock keeps whether or not a frame
+  // has anything new to present.
   std::vector<double> intervals;
   for (std::size_t i = 1; i < frames.ends.size(); ++i)
     if (frames.ends[i - 1] >= t0 && frames.ends[i] <= t1)
       intervals.push_back((frames.ends[i] - frames.ends[i - 1]) / PERIOD_NS);
-  // A slide change is the frame whose present follows a burst of allocations
-  // (file, decoder, photograph); an ordinary frame makes only the display's few.
-  long slide_changes = 0, frames_in_window = static_cast<long>(intervals.size()), mallocs = 0, presents = 0;
-  for (const auto& present : frames.presents) {
-    if (present.second.ns < t0 || present.second.ns > t1) continue;
-    ++presents;
-    if (present.second.mallocs >= 12)
-      ++slide_changes;
-    else
-      mallocs += present.second.mallocs;
-  }
-  // Where the presents returned: the intervals a viewer sees.
-  std::vector<double> shown;
-  for (std::size_t i = 1; i < frames.presents.size(); ++i)
-    if (frames.presents[i - 1].second.ns >= t0 && frames.presents[i].second.ns <= t1)
-      shown.push_back((frames.presents[i].second.ns - frames.presents[i - 1].second.ns) / 1e6);
-  double shown_sum = 0;
-  for (double interval : shown) shown_sum += interval;
-  put("playback_present_interval_mean_ms", shown.empty() ? NAN : shown_sum / shown.size());
   double paced_sum = 0;
   for (double interval : intervals) paced_sum += interval;
   put("playback_frame_interval_mean_periods", intervals.empty() ? NAN : paced_sum / intervals.size());
-  put("playback_present_interval_max_ms", shown.empty() ? NAN : *std::max_element(shown.begin(), shown.end()));
-  put("playback_autoplay_step_seconds", slide_changes > 1 ? (t1 - t0) / 1e9 / slide_changes : NAN);
+  put("playback_interval_p99_periods", percentile(intervals, 0.99));
+  put("playback_interval_max_periods", intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));
+
+  measure_presents(frames, t0, t1);
+
+  // A slide change sends the caption panel and the photograph, more than
+  // half the picture's rows; an ordinary frame sends the logo's rows at most.
+  constexpr long SLIDE_CHANGE_BAND = 400;  // thousandths
+  std::vector<std::pair<long, Note>> changes;
+  long frames_in_window = static_cast<long>(intervals.size()), mallocs = 0, presents = 0;
+  for (const auto& present : frames.presents) {
+    if (present.second.ns < t0 || present.second.ns > t1) continue;
+    ++presents;
+    if (present.second.band >= SLIDE_CHANGE_BAND)
+      changes.push_back(present);
+    else
+      mallocs += present.second.mallocs;
+  }
+  // The autoplay step: from one slide change's present to the next.
+  std::vector<double> steps, step_frames;
+  for (std::size_t i = 1; i < changes.size(); ++i) {
+    steps.push_back((changes[i].second.ns - changes[i - 1].second.ns) / 1e9);
+    step_frames.push_back(static_cast<double>(changes[i].first - changes[i - 1].first));
+  }
+  put("playback_slide_changes", static_cast<double>(changes.size()));
+  put("playback_autoplay_steps", static_cast<double>(steps.size()));
+  put("playback_autoplay_step_seconds",
+      steps.empty() ? NAN : (changes.back().second.ns - changes.front().second.ns) / 1e9 / steps.size());
+  put("playback_autoplay_step_min_seconds", steps.empty() ? NAN : *std::min_element(steps.begin(), steps.end()));
+  put("playback_autoplay_step_max_seconds", steps.empty() ? NAN : *std::max_element(steps.begin(), steps.end()));
+  put("playback_autoplay_step_min_frames",
+      step_frames.empty() ? NAN : *std::min_element(step_frames.begin(), step_frames.end()));
+  put("playback_autoplay_step_max_frames",
+      step_frames.empty() ? NAN : *std::max_element(step_frames.begin(), step_frames.end()));
+
   put("playback_ended_early", ended_early ? 1 : 0);
   put("playback_seconds", (t1 - t0) / 1e9);
   put("playback_frames", frames_in_window);
   put("playback_presents", presents);
-  put("playback_slide_changes", slide_changes);
-  put("playback_interval_p99_periods", percentile(intervals, 0.99));
-  put("playback_interval_max_periods", intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));
   put("playback_cpu_share_report", (cpu1 - cpu0) / (t1 - t0));
   put("playback_rss_start_kb", rss0);
   put("playback_rss_end_kb", rss1);
   put("playback_rss_after_minute_kb", std::isnan(rss_after_minute) ? rss0 : rss_after_minute);
   put("playback_rss_max_kb", rss_samples.empty() ? rss1 : *std::max_element(rss_samples.begin(), rss_samples.end()));
   put("peak_rss_kb_report", hwm);
-  long ordinary_frames = frames_in_window - slide_changes;
+  long ordinary_frames = frames_in_window - static_cast<long>(changes.size());
   put("playback_mallocs_per_ordinary_frame_report", ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
 }
 
@@ -394,6 +463,9 @@ void measure_bare_loop(double seconds) {
   for (std::size_t i = 1; i < frames.ends.size(); ++i)
     if (frames.ends[i - 1] >= t0 && frames.ends[i] <= t1)
       intervals.push_back((frames.ends[i] - frames.ends[i - 1]) / PERIOD_NS);
+  double sum = 0;
+  for (double interval : intervals) sum += interval;
+  put("playback_interval_mean_periods_bare_sdl", intervals.empty() ? NAN : sum / intervals.size());
   put("playback_interval_p99_periods_bare_sdl", percentile(intervals, 0.99));
   put("playback_interval_max_periods_bare_sdl",
       intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));

@@ -2,6 +2,7 @@
 // the reader tests and the fuzz seeds.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -9,16 +10,19 @@ namespace fixture {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// Each file is made at its full size and filled in place: where a vector
+// grows by insert, GCC 12 at -O3 warns of an overrun that cannot happen.
+
 // An uncompressed TGA: the 18-byte header with width, height and depth, then `body`.
 inline Bytes make_tga(unsigned width, unsigned height, unsigned depth, const Bytes& body) {
-  Bytes file(18, 0);
+  Bytes file(18 + body.size(), 0);
   file[2] = 2;  // uncompressed true-colour; the reader does not look
   file[12] = width & 0xFF;
   file[13] = width >> 8;
   file[14] = height & 0xFF;
   file[15] = height >> 8;
   file[16] = static_cast<std::uint8_t>(depth);
-  file.insert(file.end(), body.begin(), body.end());
+  std::copy(body.begin(), body.end(), file.begin() + 18);
   return file;
 }
 
@@ -26,7 +30,7 @@ inline Bytes make_tga(unsigned width, unsigned height, unsigned depth, const Byt
 // run-length data, a marker byte and the 768-byte palette.
 inline Bytes make_pcx(unsigned right, unsigned bottom, const Bytes& data, const Bytes& palette,
                       unsigned left = 0, std::uint8_t marker = 12) {
-  Bytes file(128, 0);
+  Bytes file(128 + data.size() + 1 + palette.size(), 0);
   file[0] = 10;
   file[1] = 5;
   file[2] = 1;
@@ -37,9 +41,9 @@ inline Bytes make_pcx(unsigned right, unsigned bottom, const Bytes& data, const 
   file[9] = right >> 8;
   file[10] = bottom & 0xFF;
   file[11] = bottom >> 8;
-  file.insert(file.end(), data.begin(), data.end());
-  file.push_back(marker);
-  file.insert(file.end(), palette.begin(), palette.end());
+  auto at = std::copy(data.begin(), data.end(), file.begin() + 128);
+  *at++ = marker;
+  std::copy(palette.begin(), palette.end(), at);
   return file;
 }
 
