@@ -18,7 +18,8 @@ void load_frame_strip(FrameStrip& strip) {
     std::snprintf(name, sizeof name, "%s%u%s", strip.name_prefix, i, strip.name_suffix);
     // Each frame must be a 32-bit 70 x 70 picture: exactly one slot of the strip.
     load_image_checked(name, scratch, LOGO_SIZE, LOGO_SIZE);
-    std::memcpy(strip.pixels.get() + LOGO_FRAME_WORDS * i, scratch.pixels.get(), LOGO_FRAME_WORDS * 4);
+    std::memcpy(strip.pixels.get() + std::size_t{LOGO_FRAME_WORDS} * i, scratch.pixels.get(),
+                LOGO_FRAME_WORDS * sizeof(std::uint32_t));
     scratch.pixels.reset();
   }
 }
@@ -30,6 +31,6 @@ void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_
   std::uint32_t f = anim_tick / 4;
   if (f >= strip.frame_count) f = strip.frame_count - 1;
   if (strip.frame_count != 0)
-    blit_opaque(strip.pixels.get() + LOGO_FRAME_WORDS * f, frame, LOGO_SIZE, LOGO_SIZE, LOGO_X, LOGO_Y);
+    blit_opaque(strip.pixels.get() + std::size_t{LOGO_FRAME_WORDS} * f, frame, LOGO_SIZE, LOGO_SIZE, LOGO_X, LOGO_Y);
   if (++anim_tick == LOGO_TICKS) anim_tick = 0;
 }

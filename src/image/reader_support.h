@@ -28,7 +28,7 @@ constexpr std::size_t MAX_PCX_FILE_BYTES = 128 + MAX_IMAGE_PIXELS * 2 + 1 + 768;
 // coded data to decode. A 4096 x 4096 photograph at quality 95 without chroma
 // subsampling takes about 7 MB; 16 MiB of progressive noise at quality 100
 // already costs about three loads of a 4096 x 4096 baseline photograph.
-constexpr std::size_t MAX_JPEG_FILE_BYTES = 16u * 1024u * 1024u;
+constexpr std::size_t MAX_JPEG_FILE_BYTES = std::size_t{16} * 1024 * 1024;
 
 // Reads the whole file at `path`, or ends the program with "could not load
 // image" when it cannot be opened or holds more than `max_bytes`.
