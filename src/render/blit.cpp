@@ -40,7 +40,7 @@ void copy_screen(const std::uint32_t* surface, std::uint32_t* frame) {
 }
 
 void blit_opaque(const std::uint32_t* source, std::uint32_t* frame, int w, int h, int x, int y) {
-  std::uint32_t* row = frame + x + FRAME_WIDTH * y;
+  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
   for (int j = 0; j < h; ++j, source += w, row += FRAME_WIDTH)
     copy_pixels(source, row, static_cast<std::uint32_t>(w));
 }
@@ -55,7 +55,7 @@ void copy_region(const std::uint32_t* surface, std::uint32_t* frame, int x, int 
 
 void blit_keyed(const std::uint32_t* source, int stride, std::uint32_t* frame, int w, int h, int x,
                 int y) {
-  std::uint32_t* row = frame + x + FRAME_WIDTH * y;
+  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
   for (int j = 0; j < h; ++j, source += stride, row += FRAME_WIDTH)
     copy_row_keyed(source, row, w, 0);
 }
@@ -70,8 +70,8 @@ void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_
   // it was, covered and visible pixels alike.
   std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
   for (int j = 0; j < CURSOR_HEIGHT; ++j, row += FRAME_WIDTH) {
-    std::memcpy(save_under + CURSOR_WIDTH * j, row, CURSOR_WIDTH * sizeof(std::uint32_t));
-    copy_row_keyed(cursor + CURSOR_WIDTH * j, row, CURSOR_WIDTH, key);
+    std::memcpy(save_under + std::size_t{CURSOR_WIDTH} * j, row, CURSOR_WIDTH * sizeof(std::uint32_t));
+    copy_row_keyed(cursor + std::size_t{CURSOR_WIDTH} * j, row, CURSOR_WIDTH, key);
   }
 }
 
@@ -79,5 +79,5 @@ void restore_cursor(std::uint32_t* frame, const std::uint32_t* save_under, std::
                     std::uint32_t y) {
   std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
   for (int j = 0; j < CURSOR_HEIGHT; ++j, row += FRAME_WIDTH)
-    std::memcpy(row, save_under + CURSOR_WIDTH * j, CURSOR_WIDTH * sizeof(std::uint32_t));
+    std::memcpy(row, save_under + std::size_t{CURSOR_WIDTH} * j, CURSOR_WIDTH * sizeof(std::uint32_t));
 }

@@ -31,7 +31,7 @@ const std::uint32_t* glyph_cell(const std::uint32_t* font, unsigned char c) {
   } else {
     return nullptr;
   }
-  return font + column + FONT_IMAGE_WIDTH * row;
+  return font + column + std::size_t{FONT_IMAGE_WIDTH} * row;
 }
 
 }  // namespace
