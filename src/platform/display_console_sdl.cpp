@@ -285,7 +285,8 @@ bool upload_software(ptc::Console& console, const void* pixels, int pitch) {
   if (SDL_MUSTLOCK(surface)) SDL_LockSurface(surface);
   if (shown_unscaled(console, surface)) {
     auto* target = static_cast<std::uint8_t*>(surface->pixels) +
-                   static_cast<std::ptrdiff_t>(console.picture.y) * surface->pitch + console.picture.x * 4;
+                   static_cast<std::ptrdiff_t>(console.picture.y) * surface->pitch +
+                   std::ptrdiff_t{console.picture.x} * 4;
     SDL_Rect copied = copy_changed_rows(console, rows, pitch, target, surface->pitch, all, true);
     widen_band(console, console.picture.y + copied.y, console.picture.y + copied.y + copied.h);
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);

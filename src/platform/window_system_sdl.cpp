@@ -95,9 +95,9 @@ win::WParam virtual_key(SDL_Keycode key) {
   if (key == SDLK_ESCAPE) return win::KEY_ESCAPE;
   if (key == SDLK_SPACE) return win::KEY_SPACE;
   if (key == SDLK_F4) return win::KEY_F4;
-  if (key >= SDLK_a && key <= SDLK_z) return static_cast<win::WParam>('A' + (key - SDLK_a));
-  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<win::WParam>('0' + (key - SDLK_0));
-  if (key >= SDLK_F1 && key <= SDLK_F12) return static_cast<win::WParam>(0x70 + (key - SDLK_F1));
+  if (key >= SDLK_a && key <= SDLK_z) return 'A' + static_cast<win::WParam>(key - SDLK_a);
+  if (key >= SDLK_0 && key <= SDLK_9) return '0' + static_cast<win::WParam>(key - SDLK_0);
+  if (key >= SDLK_F1 && key <= SDLK_F12) return 0x70 + static_cast<win::WParam>(key - SDLK_F1);
   return 0xFF;  // a key the program has no name for
 }
 
