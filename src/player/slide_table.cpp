@@ -14,6 +14,8 @@ const char blank_line[] = "                       ";
 // A fifth line that draws nothing, shared by two slides.
 const char six_tabs[] = "\t\t\t\t\t\t";
 
+// Each caption line on a line of its own, as the five lines stand on the screen.
+// clang-format off
 const Slide slides[SLIDE_COUNT] = {
     // 0: picture 1 of the show
     {"images\\tidewire_title.jpg",
@@ -254,6 +256,7 @@ const Slide slides[SLIDE_COUNT] = {
       "  CABLES AND COFFEE.   ",
       six_tabs}},
 };
+// clang-format on
 
 }  // namespace
 
