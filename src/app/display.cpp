@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/process.h"
+#include "platform/screen_layout.h"
 
 Display program_display{nullptr, nullptr};
 

@@ -7,11 +7,6 @@
 
 #include "platform/display_console.h"
 
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;  // 307,200
-constexpr int SCREEN_PITCH = SCREEN_WIDTH * 4;               // bytes per row
-
 // The console and its pixel format, made during start-up and kept to the end.
 struct Display {
   ptc::Console* console;

@@ -20,9 +20,6 @@ extern std::uint32_t cursor_y;
 // Puts the two flags and the pointer back to how a fresh process starts.
 void reset_window_state();
 
-constexpr std::uint32_t CURSOR_MAX_X = 629;
-constexpr std::uint32_t CURSOR_MAX_Y = 460;
-
 // Registers the window class, creates the full-screen window titled
 // "WndProc example" and shows it. Throws ptc::DynamicError with "could not
 // create window" when no window can be made.
