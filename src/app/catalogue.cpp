@@ -1,7 +1,7 @@
 // The artwork catalogue and its load-time size checks.
 #include "app/catalogue.h"
 
-#include "app/display.h"
+#include "image/report_fatal.h"
 #include "platform/screen_layout.h"
 
 namespace {

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "image/report_fatal.h"
 #include "platform/process.h"
 #include "platform/screen_layout.h"
 

@@ -19,9 +19,9 @@
 #include <immintrin.h>
 #endif
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
+#include "image/report_fatal.h"
 #include "platform/file_access.h"
 #include "platform/window_system.h"
 

@@ -2,9 +2,9 @@
 // indexes and the 768-byte palette at the end of the file.
 #include <vector>
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
+#include "image/report_fatal.h"
 
 namespace {
 constexpr std::size_t PCX_EDGES_OFFSET = 8;  // right edge, then bottom edge
