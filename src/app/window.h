@@ -5,17 +5,8 @@
 
 #include <cstdint>
 
+#include "app/input_state.h"
 #include "platform/window_system.h"
-
-// Set to 1 by Escape, a close request or the quit zone; never cleared.
-extern std::uint8_t quit_requested;
-// Set to 1 when the left button is released; cleared by the controls when
-// they use the click and by the frame loop every frame.
-extern std::uint8_t click_pending;
-// The pointer of this frame, clamped to 0-629 and 0-460 so that the 11 x 19
-// cursor stays inside the frame.
-extern std::uint32_t cursor_x;
-extern std::uint32_t cursor_y;
 
 // Puts the two flags and the pointer back to how a fresh process starts.
 void reset_window_state();

@@ -3,7 +3,7 @@
 #include "player/player_controls.h"
 
 #include "app/catalogue.h"
-#include "app/window.h"
+#include "app/input_state.h"
 #include "platform/screen_layout.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
