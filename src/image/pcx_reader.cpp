@@ -9,7 +9,6 @@
 namespace {
 constexpr std::size_t PCX_EDGES_OFFSET = 8;  // right edge, then bottom edge
 constexpr std::size_t PCX_DATA_OFFSET = 128;
-constexpr std::size_t PALETTE_BYTES = 768;
 constexpr std::uint8_t PCX_RUN_BASE = 192;  // bytes above this start a run
 }  // namespace
 

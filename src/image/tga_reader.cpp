@@ -8,7 +8,6 @@
 
 namespace {
 constexpr std::size_t TGA_HEADER_BYTES = 18;
-constexpr std::size_t PALETTE_BYTES = 768;
 }  // namespace
 
 void read_tga(const char* path, Image& image) {
