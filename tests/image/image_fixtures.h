@@ -18,6 +18,7 @@
 #include "image/image.h"
 #include "support/image_files.h"
 #include "support/jpeg_encode.h"
+#include "support/captured_stderr.h"
 #include "support/fake_platform.h"
 
 namespace image_test {
@@ -104,14 +105,14 @@ template <typename Load>
 Ending run_load(Load load) {
   fake::begin_recording(fake::RunOptions{});
   Ending ending;
-  testing::internal::CaptureStderr();
+  fake::CapturedStderr captured;
   try {
     load();
   } catch (const fake::ProcessEnded& ended) {
     ending.process_ended = true;
     ending.exit_code = ended.exit_code;
   }
-  ending.error_output = testing::internal::GetCapturedStderr();
+  ending.error_output = captured.take();
   ending.errors = fake::current_record().errors;
   ending.message_boxes = fake::current_record().message_boxes;
   return ending;
