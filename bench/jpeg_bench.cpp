@@ -105,7 +105,7 @@ void BM_bare_libjpeg_decode(benchmark::State& state) {
   const std::string& path = photograph_path(width, height);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); });
+    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); }, drop_jpeg_row);
     std::fclose(file);
   }
   set_counters(state, width, height);

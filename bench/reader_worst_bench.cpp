@@ -185,7 +185,7 @@ void BM_bare(benchmark::State& state, std::size_t index) {
   const std::string& path = path_of(index);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); });
+    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); }, drop_jpeg_row);
     std::fclose(file);
   }
 }
