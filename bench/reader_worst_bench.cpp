@@ -22,10 +22,10 @@
 #include "bare_jpeg.h"
 #include "image/image.h"
 #include "image/jpeg_reader.h"
-#include "image/jpeg_scan_floods.h"
 #include "image/reader_support.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_encode.h"
+#include "support/jpeg_scan_floods.h"
 
 namespace {
 

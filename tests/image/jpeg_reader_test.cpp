@@ -8,8 +8,8 @@
 #include "bare_jpeg.h"
 #include "image/jpeg_reader.h"
 #include "image/readers.h"
-#include "image_fixtures.h"
-#include "jpeg_scan_floods.h"
+#include "support/image_fixtures.h"
+#include "support/jpeg_scan_floods.h"
 
 namespace {
 

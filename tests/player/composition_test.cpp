@@ -14,8 +14,8 @@
 #include "player/slide_table.h"
 #include "player/slides.h"
 #include "render/framebuffer.h"
-#include "show_helpers.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 namespace {
 

@@ -12,14 +12,14 @@
 
 #include "app/catalogue.h"
 #include "image/image.h"
-#include "player/show_helpers.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
-#include "reliability/allocation_guard.h"
-#include "reliability/content_faults.h"
 #include "render/framebuffer.h"
+#include "support/allocation_guard.h"
 #include "support/captured_stderr.h"
+#include "support/content_faults.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 namespace {
 
