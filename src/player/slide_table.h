@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-#include "platform/screen_layout.h"
-
 struct Slide {
-  const char* photo_path;                    // "images\\....jpg", 320 x 240
-  const char* caption_lines[CAPTION_LINES];  // top line first, at most 24 characters each
+  const char* photo_path;       // "images\\....jpg", 320 x 240
+  const char* caption_lines[5];  // top line first, at most 24 characters each
 };
 
 constexpr int SLIDE_TABLE_ROOM = 50;
