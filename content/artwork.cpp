@@ -77,9 +77,6 @@ const Button buttons[BUTTON_COUNT] = {
 };
 constexpr float BUTTON_RADIUS = 19;
 
-constexpr int CREDITS_X = CREDITS_RECT.x, CREDITS_Y = CREDITS_RECT.y;
-constexpr int CREDITS_W = CREDITS_RECT.width, CREDITS_H = CREDITS_RECT.height;
-
 enum class Look { IDLE, HOVER, AUTOPLAY, PRESSED };
 
 // The button's symbol, centred on (cx, cy).
@@ -290,11 +287,12 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   for (int i = 0; i < BUTTON_COUNT; ++i) draw_button(c, i, Look::IDLE);
 
   // The recess the credits panel appears in: a speaker grille.
-  plate(c, CREDITS_X, CREDITS_Y, CREDITS_X + CREDITS_W, CREDITS_Y + CREDITS_H, rgb8(12, 16, 26), rgb8(8, 10, 18));
-  for (float y = CREDITS_Y + 12; y < CREDITS_Y + CREDITS_H - 30; y += 8)
-    for (float x = CREDITS_X + 12 + (static_cast<int>(y) / 8 % 2) * 4; x < CREDITS_X + CREDITS_W - 8; x += 8)
+  const ScreenRect& panel = CREDITS_RECT;
+  plate(c, panel.x, panel.y, panel.x + panel.width, panel.y + panel.height, rgb8(12, 16, 26), rgb8(8, 10, 18));
+  for (float y = panel.y + 12; y < panel.y + panel.height - 30; y += 8)
+    for (float x = panel.x + 12 + (static_cast<int>(y) / 8 % 2) * 4; x < panel.x + panel.width - 8; x += 8)
       fill_ellipse(c, x, y, 2.2f, 2.2f, solid(Rgb{0.0f, 0.0f, 0.0f}, 0.8f));
-  draw_text_centred(c, "HELP: CREDITS", CREDITS_X + CREDITS_W / 2.0f, CREDITS_Y + CREDITS_H - 20, 1, BRASS * 0.8f);
+  draw_text_centred(c, "HELP: CREDITS", panel.x + panel.width / 2.0f, panel.y + panel.height - 20, 1, BRASS * 0.8f);
   for (std::size_t i = 0; i < texts.panel_notes.size(); ++i)
     draw_text_centred(c, texts.panel_notes[i].c_str(), 532, 400 + 16.0f * i, 1, TEAL * 0.6f);
 }
@@ -379,24 +377,27 @@ std::uint32_t corner_colour(char ch, int x, int y) {
 // --- the credits and the intro ---------------------------------------------------------
 
 void draw_credits(Canvas& c, const ShowTexts& texts) {
-  fill_all(c, vgrad(0, rgb8(22, 34, 62), 265, rgb8(8, 12, 24)));
-  fill_rect(c, 0, 0, 198, 2, solid(BRASS));
-  fill_rect(c, 0, 263, 198, 265, solid(BRASS * 0.6f));
-  fill_rect(c, 0, 0, 2, 265, solid(BRASS * 0.8f));
-  fill_rect(c, 196, 0, 198, 265, solid(BRASS * 0.6f));
-  draw_text_centred(c, "CREDITS", 99, 10, 2, mix(PAPER, BRASS, 0.3f));
-  fill_rect(c, 20, 36, 178, 37, solid(BRASS * 0.7f));
+  // In the panel's own pixels: w x h, centred on cx.
+  const int w = CREDITS_RECT.width, h = CREDITS_RECT.height;
+  const float cx = w / 2.0f;
+  fill_all(c, vgrad(0, rgb8(22, 34, 62), h, rgb8(8, 12, 24)));
+  fill_rect(c, 0, 0, w, 2, solid(BRASS));
+  fill_rect(c, 0, h - 2, w, h, solid(BRASS * 0.6f));
+  fill_rect(c, 0, 0, 2, h, solid(BRASS * 0.8f));
+  fill_rect(c, w - 2, 0, w, h, solid(BRASS * 0.6f));
+  draw_text_centred(c, "CREDITS", cx, 10, 2, mix(PAPER, BRASS, 0.3f));
+  fill_rect(c, 20, 36, w - 20, 37, solid(BRASS * 0.7f));
   float y = 44;
   for (const Credit& l : texts.credits) {
-    draw_text_centred(c, l.role.c_str(), 99, y, fitted_scale(l.role.c_str(), 1, 180), TEAL);
-    draw_text_centred(c, l.who.c_str(), 99, y + 13, fitted_scale(l.who.c_str(), 1, 180), PAPER);
+    draw_text_centred(c, l.role.c_str(), cx, y, fitted_scale(l.role.c_str(), 1, 180), TEAL);
+    draw_text_centred(c, l.who.c_str(), cx, y + 13, fitted_scale(l.who.c_str(), 1, 180), PAPER);
     y += 30;
   }
-  fill_rect(c, 20, y + 2, 178, y + 3, solid(BRASS * 0.7f));
-  draw_text_centred(c, "BUILT WITH", 99, y + 10, 1, TEAL);
+  fill_rect(c, 20, y + 2, w - 20, y + 3, solid(BRASS * 0.7f));
+  draw_text_centred(c, "BUILT WITH", cx, y + 10, 1, TEAL);
   const char* libs[3] = {"SDL2", "LIBJPEG-TURBO", "LIBXMP"};
-  for (int i = 0; i < 3; ++i) draw_text_centred(c, libs[i], 99, y + 24 + 13 * i, 1, PAPER);
-  draw_text_centred(c, texts.title.c_str(), 99, 245, fitted_scale(texts.title.c_str(), 1, 180), BRASS);
+  for (int i = 0; i < 3; ++i) draw_text_centred(c, libs[i], cx, y + 24 + 13 * i, 1, PAPER);
+  draw_text_centred(c, texts.title.c_str(), cx, h - 20, fitted_scale(texts.title.c_str(), 1, 180), BRASS);
 }
 
 void draw_intro(Canvas& c, const ShowTexts& texts) {
@@ -493,9 +494,10 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
   }
 
   // The credits panel.
-  Canvas credits = make_canvas(CREDITS_W * 2, CREDITS_H * 2, {0, 0, 0}, 2);
+  const ScreenRect& panel = CREDITS_RECT;
+  Canvas credits = make_canvas(panel.width * 2, panel.height * 2, {0, 0, 0}, 2);
   draw_credits(credits, texts);
-  write_jpeg(dir + "/credit.jpg", CREDITS_W, CREDITS_H, developed(credits, 0.01f).rgb, 92);
+  write_jpeg(dir + "/credit.jpg", panel.width, panel.height, developed(credits, 0.01f).rgb, 92);
 
   // Font, cursor and corner sprite.
   int fw = 0, fh = 0;

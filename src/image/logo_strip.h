@@ -19,7 +19,7 @@ struct FrameStrip {
 };
 
 constexpr std::uint32_t LOGO_FRAME_WORDS = LOGO_SIZE * LOGO_SIZE;  // 19,600 bytes
-constexpr std::uint32_t LOGO_TICKS = 40;             // 10 frames x 4
+constexpr std::uint32_t LOGO_TICKS = 40;                           // 10 frames x 4
 
 // Allocates the strip's pixels and loads frames prefix0suffix ... prefix(n-1)suffix.
 // A frame that cannot be loaded, or is not a 32-bit 70 x 70 picture, ends the program.

@@ -1,8 +1,8 @@
-// The fatal error path that every image reader ends in, and the artwork
-// checks with them. Declared here, beside the readers, so that they need
-// nothing of the display or the window system; the program defines it with
-// its display glue (app/display.cpp), the fuzz targets with a stand-in that
-// throws instead of ending the process.
+// The fatal error path that every image reader ends in, and the size checks
+// of the pictures drawn at a fixed size. Declared here, beside the readers,
+// so that they need nothing of the display or the window system; the program
+// defines it with its display glue (app/display.cpp), the fuzz targets with a
+// stand-in that throws instead of ending the process.
 #pragma once
 
 // Ends the process with exit code 1 after printing `message` (and `path`, when
