@@ -81,9 +81,11 @@ std::vector<unsigned char> file_bytes(const char* program_path) {
 // libjpeg alone on a file in memory: default parameters, scanlines read one
 // at a time into one row and dropped.
 void bare_decode(const std::vector<unsigned char>& jpeg) {
-  bare_jpeg_decode([&](jpeg_decompress_struct& info) {
-    jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  });
+  bare_jpeg_decode(
+      [&](jpeg_decompress_struct& info) {
+        jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+      },
+      drop_jpeg_row);
 }
 
 long status_kb(const char* field) {

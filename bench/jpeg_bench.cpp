@@ -15,7 +15,9 @@
 
 #include "bare_jpeg.h"
 #include "image/jpeg_reader.h"
+#include "image/reader_support.h"
 #include "image/readers.h"
+#include "platform/file_access.h"
 #include "support/jpeg_encode.h"
 
 namespace {
@@ -103,7 +105,7 @@ void BM_bare_libjpeg_decode(benchmark::State& state) {
   const std::string& path = photograph_path(width, height);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); });
+    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); }, drop_jpeg_row);
     std::fclose(file);
   }
   set_counters(state, width, height);
@@ -115,8 +117,10 @@ void BM_decode_jpeg_rgb(benchmark::State& state) {
   unsigned width = static_cast<unsigned>(state.range(0)), height = static_cast<unsigned>(state.range(1));
   const std::string& path = photograph_path(width, height);
   for (auto _ : state) {
+    std::vector<unsigned char> bytes;
+    read_file_bytes(path.c_str(), bytes, MAX_JPEG_FILE_BYTES);
     std::uint32_t w = 0, h = 0;
-    std::unique_ptr<std::uint8_t[]> rgb = decode_jpeg_rgb(path.c_str(), w, h);
+    std::unique_ptr<std::uint8_t[]> rgb = decode_jpeg_rgb_bytes(bytes.data(), bytes.size(), w, h);
     benchmark::DoNotOptimize(rgb.get());
   }
   set_counters(state, width, height);

@@ -22,10 +22,10 @@
 #include "bare_jpeg.h"
 #include "image/image.h"
 #include "image/jpeg_reader.h"
-#include "image/jpeg_scan_floods.h"
 #include "image/reader_support.h"
 #include "support/fake_platform.h"
 #include "support/jpeg_encode.h"
+#include "support/jpeg_scan_floods.h"
 
 namespace {
 
@@ -185,7 +185,7 @@ void BM_bare(benchmark::State& state, std::size_t index) {
   const std::string& path = path_of(index);
   for (auto _ : state) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
-    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); });
+    bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_stdio_src(&info, file); }, drop_jpeg_row);
     std::fclose(file);
   }
 }

@@ -7,13 +7,14 @@
 // frames) starts from the background's own decoded pixels, so that nothing
 // shifts when an image is put down or taken away; a hover or autoplay image
 // adds only the difference its lit button makes. To restyle the buttons edit
-// `draw_button`; the layout constants below are the program's own screen
-// positions and must stay as they are.
+// `draw_button`; where the blocks are drawn is the program's screen layout
+// (platform/screen_layout.h), which this artwork is made to fit.
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "glyphs.h"
+#include "platform/screen_layout.h"
 #include "scene_kit.h"
 #include "show.h"
 
@@ -59,25 +60,22 @@ Picture developed(const Canvas& c, float grain) {
 
 // --- the layout of the player screen ------------------------------------------------
 
+// Indexed like the layout's BUTTON_RECTS, the blocks the program draws them in.
 struct Button {
   const char* idle;      // drawn when the pointer leaves
   const char* hover;     // drawn while the pointer is over it
   const char* other;     // the third file: autoplay (play) or pressed (never drawn)
-  int x, y, w, h;        // the block the program draws it in
-  float cx, cy;          // centre of the round button inside the block
+  float cx, cy;          // centre of the round button inside its block
 };
 
-const Button buttons[5] = {
-    {"play_click", "play_over", "play", 360, 217, 57, 50, 388, 242},
-    {"rwd_click", "rwd_over", "rwd", 365, 267, 56, 49, 393.5f, 291.5f},
-    {"fwd_click", "fwd_over", "fwd", 352, 316, 61, 48, 383.5f, 340.5f},
-    {"stop", "stop_over", "stop_click", 347, 364, 53, 48, 374.5f, 388.5f},
-    {"help", "help_over", "help_click", 351, 413, 58, 49, 380.5f, 439},
+const Button buttons[BUTTON_COUNT] = {
+    {"play_click", "play_over", "play", 388, 242},
+    {"rwd_click", "rwd_over", "rwd", 393.5f, 291.5f},
+    {"fwd_click", "fwd_over", "fwd", 383.5f, 340.5f},
+    {"stop", "stop_over", "stop_click", 374.5f, 388.5f},
+    {"help", "help_over", "help_click", 380.5f, 439},
 };
 constexpr float BUTTON_RADIUS = 19;
-
-constexpr int LOGO_X = 241, LOGO_Y = 12, LOGO_SIZE = 70;
-constexpr int CREDITS_X = 427, CREDITS_Y = 106, CREDITS_W = 198, CREDITS_H = 265;
 
 enum class Look { IDLE, HOVER, AUTOPLAY, PRESSED };
 
@@ -238,15 +236,15 @@ namespace {
 void draw_background(Canvas& c, const ShowTexts& texts) {
   // The body: deep navy with a faint pattern of tide lines.
   fill_all(c, [&](Rgb& d, float x, float y) {
-    Rgb base = mix(rgb8(22, 32, 56), rgb8(8, 12, 24), clamp01(y / 480));
+    Rgb base = mix(rgb8(22, 32, 56), rgb8(8, 12, 24), clamp01(y / SCREEN_HEIGHT));
     float lines = std::sin((y + 14 * std::sin(x / 60)) * 0.55f);
     float n = fbm(x / 90, y / 90, 501, 4);
     d = base * (0.85f + 0.3f * n) + Rgb{0.02f, 0.04f, 0.06f} * smooth(0.9f, 1.0f, lines);
   });
   // The header band with the title.
-  fill_rect(c, 0, 0, 640, 96, vgrad(0, rgb8(30, 46, 80), 96, rgb8(16, 24, 44)));
-  fill_rect(c, 0, 96, 640, 98, solid(BRASS * 0.7f));
-  fill_rect(c, 0, 98, 640, 100, solid(Rgb{0.01f, 0.01f, 0.02f}, 0.6f));
+  fill_rect(c, 0, 0, SCREEN_WIDTH, 96, vgrad(0, rgb8(30, 46, 80), 96, rgb8(16, 24, 44)));
+  fill_rect(c, 0, 96, SCREEN_WIDTH, 98, solid(BRASS * 0.7f));
+  fill_rect(c, 0, 98, SCREEN_WIDTH, 100, solid(Rgb{0.01f, 0.01f, 0.02f}, 0.6f));
   for (int k = 0; k < 3; ++k) {  // three tide lines, the event's sign
     Point prev = {18, 48};
     for (float x = 18; x <= 226; x += 2) {
@@ -257,11 +255,11 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   }
   draw_glyph_text(c, texts.header_note.c_str(), 20, 76, 1, TEAL * 0.8f);
   const char* title = texts.title.c_str();
-  const float title_scale = fitted_scale(title, 2, 640 - 328 - 8);
+  const float title_scale = fitted_scale(title, 2, SCREEN_WIDTH - 328 - 8);
   draw_glyph_text(c, title, 330, 20, title_scale, Rgb{0.02f, 0.02f, 0.04f});
   draw_glyph_text(c, title, 328, 18, title_scale, mix(PAPER, BRASS, 0.3f));
-  draw_glyph_text(c, texts.subtitle.c_str(), 329, 56, fitted_scale(texts.subtitle.c_str(), 1, 640 - 329 - 8), TEAL);
-  draw_badge_socket(c, LOGO_X + 35, LOGO_Y + 35);
+  draw_glyph_text(c, texts.subtitle.c_str(), 329, 56, fitted_scale(texts.subtitle.c_str(), 1, SCREEN_WIDTH - 329 - 8), TEAL);
+  draw_badge_socket(c, LOGO_X + LOGO_SIZE / 2, LOGO_Y + LOGO_SIZE / 2);
 
   // The caption display above the photograph, and the photograph's frame.
   plate(c, 22, 103, 352, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
@@ -269,7 +267,10 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   plate(c, 14, 214, 347, 467, rgb8(40, 34, 30), rgb8(26, 22, 20));
   fill_rect(c, 19, 219, 342, 462, solid(Rgb{0.0f, 0.0f, 0.0f}));
   // The photograph's place, for the instant before a picture is in it.
-  fill_rect(c, 21, 221, 340, 460, vgrad(221, rgb8(20, 24, 34), 460, rgb8(10, 12, 18)));
+  const ScreenRect& photo = PHOTO_RECT;
+  const int photo_right = photo.x + photo.width - 1, photo_bottom = photo.y + photo.height - 1;
+  fill_rect(c, photo.x, photo.y, photo_right, photo_bottom,
+            vgrad(photo.y, rgb8(20, 24, 34), photo_bottom, rgb8(10, 12, 18)));
 
   // The console of the buttons: a curved rail behind them.
   fill_rect(c, 350, 212, 428, 468, [&](Rgb& d, float x, float y) {
@@ -277,20 +278,21 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
     if (x > arc) d = mix(d, rgb8(20, 28, 46), 0.8f);
   });
   Point prev = {buttons[0].cx, buttons[0].cy};
-  for (int i = 1; i < 5; ++i) {
+  for (int i = 1; i < BUTTON_COUNT; ++i) {
     Point p = {buttons[i].cx, buttons[i].cy};
     stroke(c, prev, p, 5, solid(Rgb{0.01f, 0.01f, 0.02f}));
     stroke(c, prev, p, 2, solid(BRASS * 0.5f));
     prev = p;
   }
-  for (int i = 0; i < 5; ++i) draw_button(c, i, Look::IDLE);
+  for (int i = 0; i < BUTTON_COUNT; ++i) draw_button(c, i, Look::IDLE);
 
   // The recess the credits panel appears in: a speaker grille.
-  plate(c, CREDITS_X, CREDITS_Y, CREDITS_X + CREDITS_W, CREDITS_Y + CREDITS_H, rgb8(12, 16, 26), rgb8(8, 10, 18));
-  for (float y = CREDITS_Y + 12; y < CREDITS_Y + CREDITS_H - 30; y += 8)
-    for (float x = CREDITS_X + 12 + (static_cast<int>(y) / 8 % 2) * 4; x < CREDITS_X + CREDITS_W - 8; x += 8)
+  const ScreenRect& panel = CREDITS_RECT;
+  plate(c, panel.x, panel.y, panel.x + panel.width, panel.y + panel.height, rgb8(12, 16, 26), rgb8(8, 10, 18));
+  for (float y = panel.y + 12; y < panel.y + panel.height - 30; y += 8)
+    for (float x = panel.x + 12 + (static_cast<int>(y) / 8 % 2) * 4; x < panel.x + panel.width - 8; x += 8)
       fill_ellipse(c, x, y, 2.2f, 2.2f, solid(Rgb{0.0f, 0.0f, 0.0f}, 0.8f));
-  draw_text_centred(c, "HELP: CREDITS", CREDITS_X + CREDITS_W / 2.0f, CREDITS_Y + CREDITS_H - 20, 1, BRASS * 0.8f);
+  draw_text_centred(c, "HELP: CREDITS", panel.x + panel.width / 2.0f, panel.y + panel.height - 20, 1, BRASS * 0.8f);
   for (std::size_t i = 0; i < texts.panel_notes.size(); ++i)
     draw_text_centred(c, texts.panel_notes[i].c_str(), 532, 400 + 16.0f * i, 1, TEAL * 0.6f);
 }
@@ -301,8 +303,10 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
 // the top, with a one-pixel shadow to the lower right so it reads on any
 // part of the caption display.
 std::vector<std::uint32_t> font_pixels(int& width, int& height) {
-  width = 320;
-  height = 23;
+  static_assert(GLYPH_WIDTH + 1 <= FONT_GLYPH_SIZE && GLYPH_HEIGHT + 1 <= FONT_GLYPH_SIZE,
+                "a glyph and its shadow fit one cell of the font image");
+  width = FONT_IMAGE_WIDTH;
+  height = FONT_IMAGE_MIN_HEIGHT;
   std::vector<std::uint32_t> px(static_cast<std::size_t>(width) * height, 0);
   auto put_glyph = [&](char ch, int left, int top) {
     const char* const* rows = glyph_rows(ch);
@@ -319,9 +323,10 @@ std::vector<std::uint32_t> font_pixels(int& width, int& height) {
           }
         }
   };
-  for (int g = 0; g < 26; ++g) put_glyph(static_cast<char>('A' + g), 12 * g, 1);
-  for (int g = 0; g < 10; ++g) put_glyph(static_cast<char>('0' + g), 12 * g, 12);
-  for (int g = 0; g < 9; ++g) put_glyph(static_cast<char>('\'' + g), 132 + 12 * g, 12);
+  for (int g = 0; g < 26; ++g) put_glyph(static_cast<char>('A' + g), FONT_CELL_PITCH * g, FONT_LETTER_ROW);
+  for (int g = 0; g < 10; ++g) put_glyph(static_cast<char>('0' + g), FONT_CELL_PITCH * g, FONT_SECOND_ROW);
+  for (int g = 0; g < 9; ++g)
+    put_glyph(static_cast<char>('\'' + g), FONT_PUNCTUATION_COLUMN + FONT_CELL_PITCH * g, FONT_SECOND_ROW);
   return px;
 }
 
@@ -334,7 +339,7 @@ std::vector<std::uint32_t> from_map(const char* const* rows, int w, int h, std::
   return px;
 }
 
-const char* const cursor_map[19] = {
+const char* const cursor_map[CURSOR_HEIGHT] = {
     "X..........", "XX.........", "XoX........", "XooX.......", "XoooX......", "XooooX.....", "XoooooX....",
     "XooooooX...", "XoooooooX..", "XooooooooX.", "XoooooooooX", "XooooooXXXX", "XoooXooX...", "XooXXooX...",
     "XoX..XooX..", "XX...XooX..", "X.....XooX.", "......XooX.", ".......XX..",
@@ -348,7 +353,7 @@ std::uint32_t cursor_colour(char ch, int, int y) {
 
 // A brass bookmark ribbon hanging over the photograph's top-right corner,
 // with a notch at its end and a dark edge on the left as its shadow.
-const char* const corner_map[25] = {
+const char* const corner_map[CORNER_RECT.height] = {
     "..sbbbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.",
     "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbddbbbs.",
     "..sbhbbdLLdbbs.", "..sbhbbdLLdbbs.", "..sbhbbbddbbbs.", "..sbhbbbbbbbbs.", "..sbhbbbbbbbbs.",
@@ -372,24 +377,27 @@ std::uint32_t corner_colour(char ch, int x, int y) {
 // --- the credits and the intro ---------------------------------------------------------
 
 void draw_credits(Canvas& c, const ShowTexts& texts) {
-  fill_all(c, vgrad(0, rgb8(22, 34, 62), 265, rgb8(8, 12, 24)));
-  fill_rect(c, 0, 0, 198, 2, solid(BRASS));
-  fill_rect(c, 0, 263, 198, 265, solid(BRASS * 0.6f));
-  fill_rect(c, 0, 0, 2, 265, solid(BRASS * 0.8f));
-  fill_rect(c, 196, 0, 198, 265, solid(BRASS * 0.6f));
-  draw_text_centred(c, "CREDITS", 99, 10, 2, mix(PAPER, BRASS, 0.3f));
-  fill_rect(c, 20, 36, 178, 37, solid(BRASS * 0.7f));
+  // In the panel's own pixels: w x h, centred on cx.
+  const int w = CREDITS_RECT.width, h = CREDITS_RECT.height;
+  const float cx = w / 2.0f;
+  fill_all(c, vgrad(0, rgb8(22, 34, 62), h, rgb8(8, 12, 24)));
+  fill_rect(c, 0, 0, w, 2, solid(BRASS));
+  fill_rect(c, 0, h - 2, w, h, solid(BRASS * 0.6f));
+  fill_rect(c, 0, 0, 2, h, solid(BRASS * 0.8f));
+  fill_rect(c, w - 2, 0, w, h, solid(BRASS * 0.6f));
+  draw_text_centred(c, "CREDITS", cx, 10, 2, mix(PAPER, BRASS, 0.3f));
+  fill_rect(c, 20, 36, w - 20, 37, solid(BRASS * 0.7f));
   float y = 44;
   for (const Credit& l : texts.credits) {
-    draw_text_centred(c, l.role.c_str(), 99, y, fitted_scale(l.role.c_str(), 1, 180), TEAL);
-    draw_text_centred(c, l.who.c_str(), 99, y + 13, fitted_scale(l.who.c_str(), 1, 180), PAPER);
+    draw_text_centred(c, l.role.c_str(), cx, y, fitted_scale(l.role.c_str(), 1, 180), TEAL);
+    draw_text_centred(c, l.who.c_str(), cx, y + 13, fitted_scale(l.who.c_str(), 1, 180), PAPER);
     y += 30;
   }
-  fill_rect(c, 20, y + 2, 178, y + 3, solid(BRASS * 0.7f));
-  draw_text_centred(c, "BUILT WITH", 99, y + 10, 1, TEAL);
+  fill_rect(c, 20, y + 2, w - 20, y + 3, solid(BRASS * 0.7f));
+  draw_text_centred(c, "BUILT WITH", cx, y + 10, 1, TEAL);
   const char* libs[3] = {"SDL2", "LIBJPEG-TURBO", "LIBXMP"};
-  for (int i = 0; i < 3; ++i) draw_text_centred(c, libs[i], 99, y + 24 + 13 * i, 1, PAPER);
-  draw_text_centred(c, texts.title.c_str(), 99, 245, fitted_scale(texts.title.c_str(), 1, 180), BRASS);
+  for (int i = 0; i < 3; ++i) draw_text_centred(c, libs[i], cx, y + 24 + 13 * i, 1, PAPER);
+  draw_text_centred(c, texts.title.c_str(), cx, h - 20, fitted_scale(texts.title.c_str(), 1, 180), BRASS);
 }
 
 void draw_intro(Canvas& c, const ShowTexts& texts) {
@@ -431,25 +439,27 @@ ShowTexts builtin_show_texts() {
 
 void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intro) {
   if (with_intro) {
-    Canvas intro = make_canvas(1280, 960, {0, 0, 0}, 4);
+    Canvas intro = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 4);
     draw_intro(intro, texts);
     bloom(intro, 0.75f, 0.6f);
     vignette(intro, 0.4f);
     Picture intro_pic = developed(intro, 0.02f);
-    write_jpeg(dir + "/qovlogo.jpg", 640, 480, intro_pic.rgb, 92);
+    write_jpeg(dir + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, intro_pic.rgb, 92);
   }
 
   // The player background, then its decoded pixels for the images drawn over it.
-  Canvas bg = make_canvas(1280, 960, {0, 0, 0}, 2);
+  Canvas bg = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 2);
   draw_background(bg, texts);
   Picture bg_raw = developed(bg, 0.012f);
-  write_jpeg(dir + "/interface.jpg", 640, 480, bg_raw.rgb, 92);
+  write_jpeg(dir + "/interface.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, bg_raw.rgb, 92);
   Picture decoded;
   decoded.rgb = read_jpeg(dir + "/interface.jpg", decoded.width, decoded.height);
 
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < BUTTON_COUNT; ++i) {
     const Button& b = buttons[i];
-    write_block(dir, b.idle, b.w, b.h, block_of(decoded, b.x, b.y, b.w, b.h));
+    const ScreenRect& block = BUTTON_RECTS[i];
+    write_block(dir, b.idle, block.width, block.height,
+                block_of(decoded, block.x, block.y, block.width, block.height));
     const Look looks[2] = {Look::HOVER, i == 0 ? Look::AUTOPLAY : Look::PRESSED};
     const char* names[2] = {b.hover, b.other};
     for (int k = 0; k < 2; ++k) {
@@ -458,14 +468,14 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
       Picture lit_raw = developed(lit, 0.012f);
       // The decoded background plus what lighting the button changes.
       std::vector<std::uint32_t> px;
-      for (int y = b.y; y < b.y + b.h; ++y)
-        for (int x = b.x; x < b.x + b.w; ++x) {
+      for (int y = block.y; y < block.y + block.height; ++y)
+        for (int x = block.x; x < block.x + block.width; ++x) {
           int ch[3];
           for (int j = 0; j < 3; ++j)
             ch[j] = std::clamp(decoded.at(x, y)[j] + lit_raw.at(x, y)[j] - bg_raw.at(x, y)[j], 0, 255);
           px.push_back(opaque(ch[0], ch[1], ch[2]));
         }
-      write_block(dir, names[k], b.w, b.h, px);
+      write_block(dir, names[k], block.width, block.height, px);
     }
   }
 
@@ -484,14 +494,17 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
   }
 
   // The credits panel.
-  Canvas credits = make_canvas(CREDITS_W * 2, CREDITS_H * 2, {0, 0, 0}, 2);
+  const ScreenRect& panel = CREDITS_RECT;
+  Canvas credits = make_canvas(panel.width * 2, panel.height * 2, {0, 0, 0}, 2);
   draw_credits(credits, texts);
-  write_jpeg(dir + "/credit.jpg", CREDITS_W, CREDITS_H, developed(credits, 0.01f).rgb, 92);
+  write_jpeg(dir + "/credit.jpg", panel.width, panel.height, developed(credits, 0.01f).rgb, 92);
 
   // Font, cursor and corner sprite.
   int fw = 0, fh = 0;
   std::vector<std::uint32_t> font = font_pixels(fw, fh);
   write_tga32(dir + "/fonte.tga", fw, fh, font);
-  write_tga32(dir + "/souris.tga", 11, 19, from_map(cursor_map, 11, 19, cursor_colour));
-  write_tga32(dir + "/bout.tga", 15, 25, from_map(corner_map, 15, 25, corner_colour));
+  write_tga32(dir + "/souris.tga", CURSOR_WIDTH, CURSOR_HEIGHT,
+              from_map(cursor_map, CURSOR_WIDTH, CURSOR_HEIGHT, cursor_colour));
+  const int cw = CORNER_RECT.width, ch = CORNER_RECT.height;
+  write_tga32(dir + "/bout.tga", cw, ch, from_map(corner_map, cw, ch, corner_colour));
 }

@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <utility>
 
 // jpeglib.h needs size_t and FILE declared before it.
 #include <jpeglib.h>
 
+#include "bare_jpeg.h"
 #include "glyphs.h"
 
 Canvas make_canvas(int width, int height, Rgb fill, float scale) {
@@ -228,26 +232,13 @@ void write_jpeg(const std::string& path, int width, int height, const std::vecto
 }
 
 std::vector<std::uint8_t> read_jpeg(const std::string& path, int& width, int& height) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) fail("cannot read", path);
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
-  jpeg_read_header(&cinfo, TRUE);
-  jpeg_start_decompress(&cinfo);
-  width = cinfo.output_width;
-  height = cinfo.output_height;
-  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = &rgb[static_cast<std::size_t>(cinfo.output_scanline) * width * 3];
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  std::fclose(f);
-  return rgb;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) fail("cannot read", path);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  JpegSamples picture = bare_jpeg_samples(bytes.data(), bytes.size(), JCS_RGB);
+  width = picture.width;
+  height = picture.height;
+  return std::move(picture.samples);
 }
 
 void write_tga32(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels) {

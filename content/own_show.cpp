@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "canvas.h"
+#include "platform/screen_layout.h"
 #include "player/slide_table.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +21,6 @@ namespace {
 constexpr int MAX_LINE = 24;     // characters of a caption line
 constexpr int FILLED_LINE = 23;  // the width lines are centred in
 constexpr int MAX_LINES = 5;
-constexpr int PHOTO_WIDTH = 320, PHOTO_HEIGHT = 240;
-constexpr int INTRO_WIDTH = 640, INTRO_HEIGHT = 480;
 constexpr int MIN_NAME = 3, MAX_NAME = 18;
 
 // The files of the show folder a photograph must not be called.
@@ -181,7 +180,7 @@ std::string fitted_photograph(const fs::path& path, RgbPicture& fitted) {
   if (!fs::is_regular_file(path)) return "is not in the show folder";
   if (!read_file(path, bytes)) return "cannot be read";
   std::string why;
-  return fit_photograph(bytes, PHOTO_WIDTH, PHOTO_HEIGHT, fitted, why) ? "" : "is " + why;
+  return fit_photograph(bytes, PHOTO_RECT.width, PHOTO_RECT.height, fitted, why) ? "" : "is " + why;
 }
 
 std::string slide_label(std::size_t block) { return "slide " + std::to_string(block + 1); }
@@ -358,7 +357,7 @@ bool load_own_show(const std::string& folder, OwnShow& show, std::vector<SourceE
     std::string why;
     if (!read_file(intro_file, bytes))
       errors.push_back({intro_file.string(), 0, "cannot be read"});
-    else if (!fit_photograph(bytes, INTRO_WIDTH, INTRO_HEIGHT, show.intro, why))
+    else if (!fit_photograph(bytes, SCREEN_WIDTH, SCREEN_HEIGHT, show.intro, why))
       errors.push_back({intro_file.string(), 0, "is " + why});
   }
 
@@ -420,7 +419,7 @@ void write_own_show(const OwnShow& show, const std::string& show_dir) {
   fs::create_directories(show_dir + "/musik");
   write_file(show_dir + "/musik/report.xm", make_module());
   make_artwork(images, show.texts, !show.has_intro);
-  if (show.has_intro) write_jpeg(images + "/qovlogo.jpg", INTRO_WIDTH, INTRO_HEIGHT, show.intro.rgb, 92);
+  if (show.has_intro) write_jpeg(images + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, show.intro.rgb, 92);
   for (std::size_t i = 0; i < show.photos.size(); ++i)
-    write_jpeg(images + "/" + show.photo_names[i] + ".jpg", PHOTO_WIDTH, PHOTO_HEIGHT, show.photos[i].rgb, 90);
+    write_jpeg(images + "/" + show.photo_names[i] + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height, show.photos[i].rgb, 90);
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen_layout.h"
 #include "player/slide_table.h"
 #include "scene_kit.h"
 #include "show.h"
@@ -983,9 +984,10 @@ void make_photographs(const std::string& show_dir) {
     std::string path = slide_table.entries[k]->photo_path;  // images\name.jpg
     std::string name = path.substr(path.find('\\') + 1);
     name = name.substr(0, name.size() - 4);
-    Canvas c = make_canvas(640, 480, {0, 0, 0}, 2.0f);
+    // Drawn at twice the size and developed down to the photograph's.
+    Canvas c = make_canvas(2 * PHOTO_RECT.width, 2 * PHOTO_RECT.height, {0, 0, 0}, 2.0f);
     draw_scene(name.c_str(), c);
     std::vector<std::uint8_t> rgb = finish(c, 1000 + k);
-    write_jpeg(show_dir + "/images/" + name + ".jpg", 320, 240, rgb, 90);
+    write_jpeg(show_dir + "/images/" + name + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height, rgb, 90);
   }
 }

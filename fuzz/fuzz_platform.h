@@ -34,6 +34,6 @@ inline unsigned touch_image(const Image& image) {
   unsigned sum = 0;
   const volatile std::uint8_t* pixels = image_bytes(image);
   if (bytes != 0) sum += pixels[0] + pixels[bytes / 2] + pixels[bytes - 1];
-  if (image.palette != nullptr) sum += image.palette[0] + image.palette[767];
+  if (image.palette != nullptr) sum += image.palette[0] + image.palette[PALETTE_BYTES - 1];
   return sum;
 }

@@ -13,9 +13,9 @@
 
 #include <jpeglib.h>
 
-#include "image/jpeg_scan_floods.h"
 #include "support/image_files.h"
 #include "support/jpeg_encode.h"
+#include "support/jpeg_scan_floods.h"
 
 namespace {
 

@@ -72,17 +72,17 @@ int main(int argc, char** argv) {
                                   software ? SDL_RENDERER_SOFTWARE
                                            : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) return 1;
-    SDL_RenderSetLogicalSize(renderer, bench::FRAME_WIDTH, bench::FRAME_HEIGHT);
+    SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
     texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                bench::FRAME_WIDTH, bench::FRAME_HEIGHT);
+                                SCREEN_WIDTH, SCREEN_HEIGHT);
   }
 
   std::vector<std::uint32_t> pictures[bench::TEST_FRAME_COUNT];
   SDL_Surface* sources[bench::TEST_FRAME_COUNT] = {};
   for (int k = 0; k < picture_count; ++k) {
     pictures[k] = bench::make_test_frame(k);
-    sources[k] = SDL_CreateRGBSurfaceWithFormatFrom(pictures[k].data(), bench::FRAME_WIDTH,
-                                                    bench::FRAME_HEIGHT, 32, bench::FRAME_WIDTH * 4,
+    sources[k] = SDL_CreateRGBSurfaceWithFormatFrom(pictures[k].data(), SCREEN_WIDTH,
+                                                    SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
                                                     SDL_PIXELFORMAT_RGB888);
   }
 
@@ -99,13 +99,13 @@ int main(int argc, char** argv) {
       // shared-memory image the window is shown from.
       SDL_Surface* surface = SDL_GetWindowSurface(window);
       SDL_Surface* source = sources[n % picture_count];
-      if (surface->w == bench::FRAME_WIDTH && surface->h == bench::FRAME_HEIGHT)
+      if (surface->w == SCREEN_WIDTH && surface->h == SCREEN_HEIGHT)
         SDL_BlitSurface(source, nullptr, surface, nullptr);
       else
         SDL_BlitScaled(source, nullptr, surface, nullptr);
       SDL_UpdateWindowSurface(window);
     } else {
-      SDL_UpdateTexture(texture, nullptr, pictures[n % picture_count].data(), bench::FRAME_WIDTH * 4);
+      SDL_UpdateTexture(texture, nullptr, pictures[n % picture_count].data(), SCREEN_WIDTH * 4);
       SDL_RenderCopy(renderer, texture, nullptr, nullptr);
       SDL_RenderPresent(renderer);
     }

@@ -1,20 +1,36 @@
 // The artwork catalogue and its load-time size checks.
 #include "app/catalogue.h"
 
-#include "app/display.h"
-#include "render/text.h"
+#include "image/report_fatal.h"
+#include "platform/screen_layout.h"
+
+namespace {
+// The size a button's images are drawn at.
+constexpr int button_width(ButtonIndex button) { return BUTTON_RECTS[button].width; }
+constexpr int button_height(ButtonIndex button) { return BUTTON_RECTS[button].height; }
+}  // namespace
 
 const ArtworkFile artwork_files[ARTWORK_COUNT] = {
-    {"images\\qovlogo.jpg", 640, 480},   {"images\\souris.tga", 11, 19},
-    {"images\\fonte.tga", 320, 23},      {"images\\interface.jpg", 640, 480},
-    {"images\\bout.tga", 15, 25},        {"images\\credit.jpg", 198, 265},
-    {"images\\play_click.tga", 57, 50},  {"images\\play_over.tga", 57, 50},
-    {"images\\play.tga", 57, 50},        {"images\\fwd_click.tga", 61, 48},
-    {"images\\fwd_over.tga", 61, 48},    {"images\\fwd.tga", 0, 0},
-    {"images\\help.tga", 58, 49},        {"images\\help_over.tga", 58, 49},
-    {"images\\help_click.tga", 0, 0},    {"images\\rwd_click.tga", 56, 49},
-    {"images\\rwd_over.tga", 56, 49},    {"images\\rwd.tga", 0, 0},
-    {"images\\stop.tga", 53, 48},        {"images\\stop_over.tga", 53, 48},
+    {"images\\qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT},
+    {"images\\souris.tga", CURSOR_WIDTH, CURSOR_HEIGHT},
+    {"images\\fonte.tga", FONT_IMAGE_WIDTH, FONT_IMAGE_MIN_HEIGHT},
+    {"images\\interface.jpg", SCREEN_WIDTH, SCREEN_HEIGHT},
+    {"images\\bout.tga", CORNER_RECT.width, CORNER_RECT.height},
+    {"images\\credit.jpg", CREDITS_RECT.width, CREDITS_RECT.height},
+    {"images\\play_click.tga", button_width(BUTTON_PLAY), button_height(BUTTON_PLAY)},
+    {"images\\play_over.tga", button_width(BUTTON_PLAY), button_height(BUTTON_PLAY)},
+    {"images\\play.tga", button_width(BUTTON_PLAY), button_height(BUTTON_PLAY)},
+    {"images\\fwd_click.tga", button_width(BUTTON_FWD), button_height(BUTTON_FWD)},
+    {"images\\fwd_over.tga", button_width(BUTTON_FWD), button_height(BUTTON_FWD)},
+    {"images\\fwd.tga", 0, 0},
+    {"images\\help.tga", button_width(BUTTON_HELP), button_height(BUTTON_HELP)},
+    {"images\\help_over.tga", button_width(BUTTON_HELP), button_height(BUTTON_HELP)},
+    {"images\\help_click.tga", 0, 0},
+    {"images\\rwd_click.tga", button_width(BUTTON_RWD), button_height(BUTTON_RWD)},
+    {"images\\rwd_over.tga", button_width(BUTTON_RWD), button_height(BUTTON_RWD)},
+    {"images\\rwd.tga", 0, 0},
+    {"images\\stop.tga", button_width(BUTTON_STOP), button_height(BUTTON_STOP)},
+    {"images\\stop_over.tga", button_width(BUTTON_STOP), button_height(BUTTON_STOP)},
     {"images\\stop_click.tga", 0, 0},
 };
 

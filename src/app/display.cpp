@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "image/report_fatal.h"
 #include "platform/process.h"
+#include "platform/screen_layout.h"
 
 Display program_display{nullptr, nullptr};
 

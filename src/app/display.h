@@ -1,16 +1,12 @@
 // The program's side of the display console: the pixel format of every frame,
-// opening the console on the window, presenting one frame and the fatal error
-// path that every image reader ends in.
+// opening the console on the window and presenting one frame. The fatal error
+// path that every image reader ends in (image/report_fatal.h) is defined
+// beside them, in display.cpp.
 #pragma once
 
 #include <cstdint>
 
 #include "platform/display_console.h"
-
-constexpr int SCREEN_WIDTH = 640;
-constexpr int SCREEN_HEIGHT = 480;
-constexpr int SCREEN_PIXELS = SCREEN_WIDTH * SCREEN_HEIGHT;  // 307,200
-constexpr int SCREEN_PITCH = SCREEN_WIDTH * 4;               // bytes per row
 
 // The console and its pixel format, made during start-up and kept to the end.
 struct Display {
@@ -32,9 +28,6 @@ void reset_display_state();
 // Hands one whole 640 x 480 frame to the console of `program_display` and
 // shows it: a palette and a pixel format are made and released around the upload.
 void present_frame(const std::uint32_t* pixels);
-// Ends the process with exit code 1 after printing `message` (and `path`, when
-// given) on standard error. Nothing is closed or stopped first.
-[[noreturn]] void report_fatal(const char* message, const char* path = nullptr);
 
 // destroy_console, then destroy_pixel_format of the console's format.
 void destroy_display(Display& display);

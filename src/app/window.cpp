@@ -2,6 +2,7 @@
 #include "app/window.h"
 
 #include "platform/display_console.h"
+#include "platform/screen_layout.h"
 
 std::uint8_t quit_requested = 0;
 std::uint8_t click_pending = 0;

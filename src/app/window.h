@@ -5,23 +5,11 @@
 
 #include <cstdint>
 
+#include "app/input_state.h"
 #include "platform/window_system.h"
-
-// Set to 1 by Escape, a close request or the quit zone; never cleared.
-extern std::uint8_t quit_requested;
-// Set to 1 when the left button is released; cleared by the controls when
-// they use the click and by the frame loop every frame.
-extern std::uint8_t click_pending;
-// The pointer of this frame, clamped to 0-629 and 0-460 so that the 11 x 19
-// cursor stays inside the frame.
-extern std::uint32_t cursor_x;
-extern std::uint32_t cursor_y;
 
 // Puts the two flags and the pointer back to how a fresh process starts.
 void reset_window_state();
-
-constexpr std::uint32_t CURSOR_MAX_X = 629;
-constexpr std::uint32_t CURSOR_MAX_Y = 460;
 
 // Registers the window class, creates the full-screen window titled
 // "WndProc example" and shows it. Throws ptc::DynamicError with "could not

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <new>
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
+#include "image/report_fatal.h"
 #include "platform/file_access.h"
 
 void load_image_by_extension(const char* path, Image& image) {

@@ -1,6 +1,7 @@
 // The decoded picture record and the one entry point that loads a file into it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -15,8 +16,11 @@ struct Image {
   // height rows of width pixels, held in whole words (the byte size rounded
   // up to a multiple of 4) so that 32-bit pictures are read as words.
   std::unique_ptr<std::uint32_t[]> pixels;
-  std::unique_ptr<std::uint8_t[]> palette;  // 768 bytes for 8-bit images, else none
+  std::unique_ptr<std::uint8_t[]> palette;  // PALETTE_BYTES for 8-bit images, else none
 };
+
+// An 8-bit picture's palette: 256 entries of red, green, blue.
+constexpr std::size_t PALETTE_BYTES = 768;
 
 // Largest picture a reader accepts, in pixels (4096 x 4096); anything larger
 // is "could not load image".

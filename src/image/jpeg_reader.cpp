@@ -19,10 +19,9 @@
 #include <immintrin.h>
 #endif
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
-#include "platform/file_access.h"
+#include "image/report_fatal.h"
 #include "platform/window_system.h"
 
 namespace {
@@ -203,22 +202,11 @@ std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, 
   return rgb;
 }
 
-std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb(const char* path, std::uint32_t& width,
-                                                std::uint32_t& height) {
-  width = 0;
-  height = 0;
+void read_jpeg(const char* path, Image& image) {
   // libjpeg reads the file from memory; a file that cannot be read shows no box.
   std::vector<unsigned char> bytes;
-  if (!read_file_bytes(path, bytes, MAX_JPEG_FILE_BYTES)) return nullptr;
-  return decode_jpeg_rgb_bytes(bytes.data(), bytes.size(), width, height);
-}
-
-void read_jpeg(const char* path, Image& image) {
-  std::uint32_t width = 0;
-  std::uint32_t height = 0;
-  std::unique_ptr<std::uint8_t[]> rgb = decode_jpeg_rgb(path, width, height);
-  if (rgb == nullptr) report_fatal("could not load image", path);
-  store_jpeg_pixels(rgb.get(), width, height, image, path);
+  read_image_file(path, bytes, MAX_JPEG_FILE_BYTES);
+  read_jpeg_bytes(bytes.data(), bytes.size(), image, path);
 }
 
 void read_jpeg_bytes(const std::uint8_t* data, std::size_t size, Image& image, const char* path) {

@@ -16,15 +16,11 @@
 constexpr int MAX_JPEG_SCANS = 100;
 constexpr std::uint64_t MAX_JPEG_SCAN_BLOCKS = 32ull * 4096 * 4096 / 64;
 
-// Decodes the JPEG file at `path` into rows of red, green, blue bytes, top row
-// first. `width` and `height` are 0 until the buffer is obtained. Returns
-// nullptr when the file cannot be opened, when libjpeg fails (after showing
-// its message in a "JPEG Fatal Error" box), when the picture is larger than
-// MAX_IMAGE_PIXELS, has neither 1 nor 3 components, or memory is short. A
-// file whose scans pass MAX_JPEG_SCANS or MAX_JPEG_SCAN_BLOCKS fails as libjpeg
-// does, with a box naming the cause.
-std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb(const char* path, std::uint32_t& width,
-                                                std::uint32_t& height);
-// The same decode of a JPEG file held in memory.
+// Decodes the JPEG file held in `data` into rows of red, green, blue bytes, top
+// row first. `width` and `height` are 0 until the buffer is obtained. Returns
+// nullptr when libjpeg fails (after showing its message in a "JPEG Fatal
+// Error" box), when the picture is larger than MAX_IMAGE_PIXELS, has neither 1
+// nor 3 components, or memory is short. A file whose scans pass MAX_JPEG_SCANS
+// or MAX_JPEG_SCAN_BLOCKS fails as libjpeg does, with a box naming the cause.
 std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, std::size_t size,
                                                       std::uint32_t& width, std::uint32_t& height);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/screen_layout.h"
+
 struct FrameStrip {
   std::int32_t width = 0;   // frame width
   std::int32_t height = 0;  // frame height
@@ -16,11 +18,8 @@ struct FrameStrip {
   const char* name_suffix = nullptr;  // file name after it
 };
 
-constexpr int LOGO_SIZE = 70;
-constexpr int LOGO_X = 241;
-constexpr int LOGO_Y = 12;
-constexpr std::uint32_t LOGO_FRAME_WORDS = 70 * 70;  // 19,600 bytes
-constexpr std::uint32_t LOGO_TICKS = 40;             // 10 frames x 4
+constexpr std::uint32_t LOGO_FRAME_WORDS = LOGO_SIZE * LOGO_SIZE;  // 19,600 bytes
+constexpr std::uint32_t LOGO_TICKS = 40;                           // 10 frames x 4
 
 // Allocates the strip's pixels and loads frames prefix0suffix ... prefix(n-1)suffix.
 // A frame that cannot be loaded, or is not a 32-bit 70 x 70 picture, ends the program.

@@ -2,14 +2,13 @@
 // indexes and the 768-byte palette at the end of the file.
 #include <vector>
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
+#include "image/report_fatal.h"
 
 namespace {
 constexpr std::size_t PCX_EDGES_OFFSET = 8;  // right edge, then bottom edge
 constexpr std::size_t PCX_DATA_OFFSET = 128;
-constexpr std::size_t PALETTE_BYTES = 768;
 constexpr std::uint8_t PCX_RUN_BASE = 192;  // bytes above this start a run
 }  // namespace
 

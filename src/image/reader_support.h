@@ -22,7 +22,7 @@
 constexpr std::size_t MAX_TGA_FILE_BYTES = 18 + 255 + 65535 * 4 + MAX_IMAGE_PIXELS * 4 + 495 + 26;
 // PCX: the 128-byte header, the worst run-length coding (every pixel a run of
 // one: 2 bytes), the marker byte and the 768-byte palette.
-constexpr std::size_t MAX_PCX_FILE_BYTES = 128 + MAX_IMAGE_PIXELS * 2 + 1 + 768;
+constexpr std::size_t MAX_PCX_FILE_BYTES = 128 + MAX_IMAGE_PIXELS * 2 + 1 + PALETTE_BYTES;
 // JPEG: its size does not follow from its pixels. The reader's scan limits
 // bound how often the picture is swept; what is left grows with the size, the
 // coded data to decode. A 4096 x 4096 photograph at quality 95 without chroma

@@ -2,13 +2,12 @@
 // stored (bottom row first in the file, top row first in the record).
 #include <vector>
 
-#include "app/display.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
+#include "image/report_fatal.h"
 
 namespace {
 constexpr std::size_t TGA_HEADER_BYTES = 18;
-constexpr std::size_t PALETTE_BYTES = 768;
 }  // namespace
 
 void read_tga(const char* path, Image& image) {

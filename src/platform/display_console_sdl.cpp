@@ -31,6 +31,7 @@
 
 #include "platform/display_console.h"
 #include "platform/frame_clock.h"
+#include "platform/screen_layout.h"
 #include "platform/sharp_scale.h"
 #include "platform/sdl_video.h"
 
@@ -71,15 +72,13 @@ struct ptc::Console {
 namespace {
 
 constexpr int POOL_SIZE = 8;
-constexpr int MAX_WIDTH = 640;
-constexpr int MAX_HEIGHT = 480;
 ptc::PixelFormat formats[POOL_SIZE];
 ptc::Palette palettes[POOL_SIZE];
 ptc::Console the_console;
 // The frame on screen, kept where the window does not hold it pixel for
 // pixel (scaled, or on the accelerated path); untouched, so not resident,
 // otherwise.
-std::uint32_t last_frame[MAX_WIDTH * MAX_HEIGHT];
+std::uint32_t last_frame[SCREEN_PIXELS];
 // The sharp scaling's taps for the picture's columns and rows.
 constexpr int MAX_PICTURE_SIZE = 16384;
 ScaleTap column_taps[MAX_PICTURE_SIZE];
@@ -440,7 +439,7 @@ bool set_console_option(Console* console, const char* option) {
 bool open_console(Console* console, win::WindowHandle, int width, int height, const PixelFormat*, int) {
   SDL_Window* window = sdl_program_window();
   if (console == nullptr || window == nullptr) return false;
-  if (width <= 0 || height <= 0 || width > MAX_WIDTH || height > MAX_HEIGHT) return false;
+  if (width <= 0 || height <= 0 || width > SCREEN_WIDTH || height > SCREEN_HEIGHT) return false;
   console->width = width;
   console->height = height;
   if (console->fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);

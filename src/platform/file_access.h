@@ -9,6 +9,3 @@
 // empty, when the file cannot be opened or read, or holds more than
 // `max_bytes` bytes.
 bool read_file_bytes(const char* path, std::vector<unsigned char>& bytes, std::size_t max_bytes);
-
-// The path as the host file system spells it: every backslash turned into '/'.
-void host_path(const char* path, char* out, std::size_t out_size);

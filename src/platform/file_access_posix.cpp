@@ -4,13 +4,6 @@
 #include <cstdio>
 #include <string>
 
-void host_path(const char* path, char* out, std::size_t out_size) {
-  if (out_size == 0) return;
-  std::size_t i = 0;
-  for (; path[i] != '\0' && i + 1 < out_size; ++i) out[i] = path[i] == '\\' ? '/' : path[i];
-  out[i] = '\0';
-}
-
 bool read_file_bytes(const char* path, std::vector<unsigned char>& bytes, std::size_t max_bytes) {
   bytes.clear();
   std::string name(path);

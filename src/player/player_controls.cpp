@@ -3,7 +3,8 @@
 #include "player/player_controls.h"
 
 #include "app/catalogue.h"
-#include "app/window.h"
+#include "app/input_state.h"
+#include "platform/screen_layout.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
 #include "render/blit.h"
@@ -19,41 +20,31 @@ void reset_player_controls() {
 
 namespace {
 
-// A hot zone: the cursor is in it when left < x < right and top < y < bottom.
-struct Zone {
-  std::uint32_t left, right, top, bottom;
-};
-
-// Where a button is drawn and which artwork it shows.
-struct Button {
-  Zone zone;
-  int x, y, width, height;
+// The artwork each button shows, indexed by zone number - 1: play, rwd, fwd,
+// stop, help (the order of the layout's buttons).
+struct ButtonImages {
   ArtworkIndex hover_image;
   ArtworkIndex idle_image;
 };
-
-// Indexed by zone number - 1: play, rwd, fwd, stop, help.
-constexpr Button BUTTONS[5] = {
-    {{362, 413, 223, 263}, 360, 217, 57, 50, ART_PLAY_OVER, ART_PLAY_CLICK},
-    {{373, 414, 271, 312}, 365, 267, 56, 49, ART_RWD_OVER, ART_RWD_CLICK},
-    {{364, 403, 320, 361}, 352, 316, 61, 48, ART_FWD_OVER, ART_FWD_CLICK},
-    {{353, 396, 369, 408}, 347, 364, 53, 48, ART_STOP_OVER, ART_STOP},
-    {{356, 405, 419, 459}, 351, 413, 58, 49, ART_HELP_OVER, ART_HELP},
+constexpr ButtonImages BUTTON_IMAGES[BUTTON_COUNT] = {
+    {ART_PLAY_OVER, ART_PLAY_CLICK}, {ART_RWD_OVER, ART_RWD_CLICK}, {ART_FWD_OVER, ART_FWD_CLICK},
+    {ART_STOP_OVER, ART_STOP},       {ART_HELP_OVER, ART_HELP},
 };
-constexpr Zone QUIT_ZONE = {600, 640, 440, 480};
+static_assert(ZONE_PLAY - 1 == BUTTON_PLAY && ZONE_RWD - 1 == BUTTON_RWD && ZONE_FWD - 1 == BUTTON_FWD &&
+                  ZONE_STOP - 1 == BUTTON_STOP && ZONE_HELP - 1 == BUTTON_HELP,
+              "zone number - 1 is the layout's button index");
 
-constexpr int CREDITS_X = 427;
-constexpr int CREDITS_Y = 106;
-constexpr int CREDITS_WIDTH = 198;
-constexpr int CREDITS_HEIGHT = 265;
-
-bool in_zone(const Zone& zone, std::uint32_t x, std::uint32_t y) {
+bool in_zone(const HotZone& zone, std::uint32_t x, std::uint32_t y) {
   return zone.left < x && x < zone.right && zone.top < y && y < zone.bottom;
 }
 
+bool in_button_zone(int zone_number, std::uint32_t x, std::uint32_t y) {
+  return in_zone(BUTTON_ZONES[zone_number - 1], x, y);
+}
+
 void draw_button(int zone_number, ArtworkIndex image) {
-  const Button& button = BUTTONS[zone_number - 1];
-  blit_opaque(artwork_pixels(image), framebuffer, button.width, button.height, button.x, button.y);
+  const ScreenRect& block = BUTTON_RECTS[zone_number - 1];
+  blit_opaque(artwork_pixels(image), framebuffer, block.width, block.height, block.x, block.y);
 }
 
 void compose_current_slide() {
@@ -74,13 +65,13 @@ void step_up() {
 }
 
 void draw_credits() {
-  blit_opaque(artwork_pixels(ART_CREDITS), framebuffer, CREDITS_WIDTH, CREDITS_HEIGHT, CREDITS_X,
-              CREDITS_Y);
+  const ScreenRect& panel = CREDITS_RECT;
+  blit_opaque(artwork_pixels(ART_CREDITS), framebuffer, panel.width, panel.height, panel.x, panel.y);
 }
 
 void take_credits_away() {
-  copy_region(artwork_pixels(ART_BACKGROUND), framebuffer, CREDITS_X, CREDITS_Y, CREDITS_WIDTH,
-              CREDITS_HEIGHT);
+  const ScreenRect& panel = CREDITS_RECT;
+  copy_region(artwork_pixels(ART_BACKGROUND), framebuffer, panel.x, panel.y, panel.width, panel.height);
 }
 
 // Takes the pending click, if there is one.
@@ -106,25 +97,25 @@ void update_player_controls() {
     c.help_clicks = 0;
   }
 
-  if (in_zone(BUTTONS[ZONE_PLAY - 1].zone, x, y)) {
+  if (in_button_zone(ZONE_PLAY, x, y)) {
     c.hover_zone = ZONE_PLAY;
     if (use_click()) {
       c.autoplay_on = 1;
       step_down();
     }
-  } else if (in_zone(BUTTONS[ZONE_RWD - 1].zone, x, y)) {
+  } else if (in_button_zone(ZONE_RWD, x, y)) {
     c.hover_zone = ZONE_RWD;
     if (c.autoplay_on != 1 && use_click()) step_up();
-  } else if (in_zone(BUTTONS[ZONE_FWD - 1].zone, x, y)) {
+  } else if (in_button_zone(ZONE_FWD, x, y)) {
     c.hover_zone = ZONE_FWD;
     if (c.autoplay_on != 1 && use_click()) step_down();
-  } else if (in_zone(BUTTONS[ZONE_STOP - 1].zone, x, y)) {
+  } else if (in_button_zone(ZONE_STOP, x, y)) {
     c.hover_zone = ZONE_STOP;
     if (use_click()) {
       c.autoplay_on = 0;
-      draw_button(ZONE_PLAY, BUTTONS[ZONE_PLAY - 1].idle_image);
+      draw_button(ZONE_PLAY, BUTTON_IMAGES[ZONE_PLAY - 1].idle_image);
     }
-  } else if (in_zone(BUTTONS[ZONE_HELP - 1].zone, x, y)) {
+  } else if (in_button_zone(ZONE_HELP, x, y)) {
     c.hover_zone = ZONE_HELP;
     if (use_click()) {
       draw_credits();
@@ -134,9 +125,9 @@ void update_player_controls() {
     if (use_click()) quit_requested = 1;
   }
 
-  if (c.hover_zone != ZONE_NONE) draw_button(c.hover_zone, BUTTONS[c.hover_zone - 1].hover_image);
+  if (c.hover_zone != ZONE_NONE) draw_button(c.hover_zone, BUTTON_IMAGES[c.hover_zone - 1].hover_image);
   if (c.previous_hover_zone != ZONE_NONE && c.previous_hover_zone != c.hover_zone)
-    draw_button(c.previous_hover_zone, BUTTONS[c.previous_hover_zone - 1].idle_image);
+    draw_button(c.previous_hover_zone, BUTTON_IMAGES[c.previous_hover_zone - 1].idle_image);
 
   if (c.autoplay_on == 1) {
     draw_button(ZONE_PLAY, ART_PLAY);

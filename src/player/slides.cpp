@@ -3,34 +3,26 @@
 
 #include "app/catalogue.h"
 #include "image/image.h"
+#include "platform/screen_layout.h"
 #include "render/blit.h"
 #include "render/framebuffer.h"
 #include "render/text.h"
 
-namespace {
-
-constexpr int CAPTION_X = 30;
-constexpr int CAPTION_Y = 105;
-constexpr int CAPTION_WIDTH = 320;
-constexpr int CAPTION_HEIGHT = 180;
-constexpr int CAPTION_LINE_STEP = 15;
-constexpr int PHOTO_X = 21;
-constexpr int PHOTO_Y = 221;
-constexpr int PHOTO_WIDTH = 320;
-constexpr int PHOTO_HEIGHT = 240;
-
-}  // namespace
+static_assert(sizeof(Slide::caption_lines) / sizeof(Slide::caption_lines[0]) == CAPTION_LINES,
+              "a slide has a caption line for each line of the caption area");
 
 void compose_slide(const Slide& slide, const std::uint32_t* background, std::uint32_t* frame,
                    const std::uint32_t* font, const std::uint32_t* corner_sprite) {
   // The photograph is read and decoded on every call and released at the end.
   Image photo;
-  load_image_checked(slide.photo_path, photo, PHOTO_WIDTH, PHOTO_HEIGHT);
+  const ScreenRect& caption = CAPTION_RECT;
+  const ScreenRect& area = PHOTO_RECT;
+  load_image_checked(slide.photo_path, photo, area.width, area.height);
 
-  copy_region(background, frame, CAPTION_X, CAPTION_Y, CAPTION_WIDTH, CAPTION_HEIGHT);
-  for (int i = 0; i < 5; ++i)
-    draw_text(font, frame, slide.caption_lines[i], CAPTION_X, CAPTION_Y + CAPTION_LINE_STEP * i);
-  blit_opaque(photo.pixels.get(), frame, PHOTO_WIDTH, PHOTO_HEIGHT, PHOTO_X, PHOTO_Y);
+  copy_region(background, frame, caption.x, caption.y, caption.width, caption.height);
+  for (int i = 0; i < CAPTION_LINES; ++i)
+    draw_text(font, frame, slide.caption_lines[i], caption.x, caption.y + CAPTION_LINE_STEP * i);
+  blit_opaque(photo.pixels.get(), frame, area.width, area.height, area.x, area.y);
   draw_corner_sprite(frame, corner_sprite);
 }
 

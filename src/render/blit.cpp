@@ -10,11 +10,6 @@
 
 namespace {
 
-constexpr int CORNER_X = 326;
-constexpr int CORNER_Y = 221;
-constexpr int CORNER_WIDTH = 15;
-constexpr int CORNER_HEIGHT = 25;
-
 // One row of a keyed blit. Every destination pixel is rewritten, with its own
 // value where the source pixel equals the key: a mask instead of a branch, so
 // the loop is straight-line code, and compares and selects on whole vectors
@@ -36,40 +31,41 @@ void copy_pixels(const std::uint32_t* source, std::uint32_t* destination, std::u
 }
 
 void copy_screen(const std::uint32_t* surface, std::uint32_t* frame) {
-  copy_pixels(surface, frame, FRAME_PIXELS);
+  copy_pixels(surface, frame, SCREEN_PIXELS);
 }
 
 void blit_opaque(const std::uint32_t* source, std::uint32_t* frame, int w, int h, int x, int y) {
-  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
-  for (int j = 0; j < h; ++j, source += w, row += FRAME_WIDTH)
+  std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
+  for (int j = 0; j < h; ++j, source += w, row += SCREEN_WIDTH)
     copy_pixels(source, row, static_cast<std::uint32_t>(w));
 }
 
 void copy_region(const std::uint32_t* surface, std::uint32_t* frame, int x, int y, int w, int h) {
-  const std::size_t start = static_cast<std::size_t>(x) + std::size_t{FRAME_WIDTH} * y;
+  const std::size_t start = static_cast<std::size_t>(x) + std::size_t{SCREEN_WIDTH} * y;
   for (int j = 0; j < h; ++j) {
-    const std::size_t offset = start + std::size_t{FRAME_WIDTH} * j;
+    const std::size_t offset = start + std::size_t{SCREEN_WIDTH} * j;
     copy_pixels(surface + offset, frame + offset, static_cast<std::uint32_t>(w));
   }
 }
 
 void blit_keyed(const std::uint32_t* source, int stride, std::uint32_t* frame, int w, int h, int x,
                 int y) {
-  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
-  for (int j = 0; j < h; ++j, source += stride, row += FRAME_WIDTH)
+  std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
+  for (int j = 0; j < h; ++j, source += stride, row += SCREEN_WIDTH)
     copy_row_keyed(source, row, w, 0);
 }
 
 void draw_corner_sprite(std::uint32_t* frame, const std::uint32_t* sprite) {
-  blit_keyed(sprite, CORNER_WIDTH, frame, CORNER_WIDTH, CORNER_HEIGHT, CORNER_X, CORNER_Y);
+  blit_keyed(sprite, CORNER_RECT.width, frame, CORNER_RECT.width, CORNER_RECT.height, CORNER_RECT.x,
+             CORNER_RECT.y);
 }
 
 void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_t* save_under,
                  std::uint32_t key, std::uint32_t x, std::uint32_t y) {
   // Each row is saved whole before it is drawn, so the save holds the frame as
   // it was, covered and visible pixels alike.
-  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
-  for (int j = 0; j < CURSOR_HEIGHT; ++j, row += FRAME_WIDTH) {
+  std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
+  for (int j = 0; j < CURSOR_HEIGHT; ++j, row += SCREEN_WIDTH) {
     std::memcpy(save_under + std::size_t{CURSOR_WIDTH} * j, row, CURSOR_WIDTH * sizeof(std::uint32_t));
     copy_row_keyed(cursor + std::size_t{CURSOR_WIDTH} * j, row, CURSOR_WIDTH, key);
   }
@@ -77,7 +73,7 @@ void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_
 
 void restore_cursor(std::uint32_t* frame, const std::uint32_t* save_under, std::uint32_t x,
                     std::uint32_t y) {
-  std::uint32_t* row = frame + x + std::size_t{FRAME_WIDTH} * y;
-  for (int j = 0; j < CURSOR_HEIGHT; ++j, row += FRAME_WIDTH)
+  std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
+  for (int j = 0; j < CURSOR_HEIGHT; ++j, row += SCREEN_WIDTH)
     std::memcpy(row, save_under + std::size_t{CURSOR_WIDTH} * j, CURSOR_WIDTH * sizeof(std::uint32_t));
 }

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <iterator>
 
-alignas(64) std::uint32_t framebuffer[FRAME_PIXELS];
+alignas(64) std::uint32_t framebuffer[SCREEN_PIXELS];
 std::uint32_t cursor_save_under[CURSOR_WIDTH * CURSOR_HEIGHT];
 
 void reset_framebuffer() {

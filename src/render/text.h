@@ -4,9 +4,6 @@
 
 #include <cstdint>
 
-constexpr int FONT_IMAGE_WIDTH = 320;
-constexpr int FONT_IMAGE_MIN_HEIGHT = 23;
-
 // Draws `text` with character j's cell at (x + 13 * j, y + 1). Capital
 // letters, digits and ' ( ) * + , - . / have glyphs; every other byte draws
 // nothing but still advances. Glyph pixels of value 0 are transparent.

@@ -1,8 +1,8 @@
 // The intro in a whole run: 300 frames of the logo, darkening over the last nine.
 #include <gtest/gtest.h>
 
-#include "../player/show_helpers.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 TEST(Intro, HoldsTheLogoThenHalvesItNineTimesAndThePlayerFollowsAtFullBrightness) {
   const std::uint32_t* logo = show::picture("images\\qovlogo.jpg").pixels.get();

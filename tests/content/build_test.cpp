@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "show_reading.h"
+#include "support/show_reading.h"
 
 namespace {
 

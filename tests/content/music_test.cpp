@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "show_reading.h"
+#include "support/show_reading.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "app/catalogue.h"
 #include "player/slide_table.h"
-#include "show_reading.h"
+#include "support/show_reading.h"
 
 using namespace show_reading;
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "player/slide_table.h"
-#include "show_reading.h"
+#include "support/show_reading.h"
 
 namespace {
 

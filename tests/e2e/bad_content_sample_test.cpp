@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "reliability/content_faults.h"
+#include "support/content_faults.h"
 #include "x_session.h"
 
 using namespace std::chrono_literals;

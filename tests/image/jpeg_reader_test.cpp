@@ -5,10 +5,11 @@
 
 #include <cstdlib>
 
+#include "bare_jpeg.h"
 #include "image/jpeg_reader.h"
 #include "image/readers.h"
-#include "image_fixtures.h"
-#include "jpeg_scan_floods.h"
+#include "support/image_fixtures.h"
+#include "support/jpeg_scan_floods.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ class JpegPixels : public ::testing::TestWithParam<DecodeCase> {};
 TEST_P(JpegPixels, StoresEachDecodedPixelAsBlueGreenRedAndZero) {
   const DecodeCase& c = GetParam();
   Bytes file = encode_jpeg(c.width, c.height, c.components, c.space, photo_samples(c.width, c.height, c.components));
-  Bytes decoded = image_test::decode_jpeg_samples(file);
+  Bytes decoded = bare_jpeg_samples(file.data(), file.size()).samples;
   Image image = load_jpeg_file(file);
   ASSERT_EQ(image.width, static_cast<int>(c.width));
   ASSERT_EQ(image.height, static_cast<int>(c.height));

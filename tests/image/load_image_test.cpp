@@ -9,7 +9,7 @@
 
 #include "image/image.h"
 #include "image/reader_support.h"
-#include "image_fixtures.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "image/readers.h"
-#include "image_fixtures.h"
+#include "support/image_fixtures.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "content/show_reading.h"
+#include "support/show_reading.h"
 #include "x_session.h"
 
 using namespace std::chrono_literals;

@@ -14,8 +14,8 @@
 #include "player/slide_table.h"
 #include "player/slides.h"
 #include "render/framebuffer.h"
-#include "show_helpers.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 namespace {
 
@@ -40,7 +40,7 @@ class ShowFolder : public ::testing::Test {
     compose_slide(slide, artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
                   artwork_pixels(ART_CORNER));
   }
-  std::vector<std::uint32_t> snapshot() const { return {framebuffer, framebuffer + FRAME_PIXELS}; }
+  std::vector<std::uint32_t> snapshot() const { return {framebuffer, framebuffer + SCREEN_PIXELS}; }
   const std::uint32_t* background() const { return artwork_pixels(ART_BACKGROUND); }
 
   void fill_random() {

@@ -5,8 +5,8 @@
 #include <map>
 
 #include "player/player_controls.h"
-#include "show_helpers.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 namespace {
 

@@ -7,19 +7,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/catalogue.h"
 #include "image/image.h"
-#include "player/show_helpers.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
-#include "reliability/allocation_guard.h"
-#include "reliability/content_faults.h"
 #include "render/framebuffer.h"
+#include "support/allocation_guard.h"
+#include "support/captured_stderr.h"
+#include "support/content_faults.h"
 #include "support/fake_platform.h"
+#include "support/show_helpers.h"
 
 namespace {
 
@@ -68,35 +68,6 @@ void expect_outcome(const fake::RunResult& run, Outcome outcome, const ContentFi
     EXPECT_TRUE(run.message_boxes.empty());
   }
 }
-
-// Standard error collected into a string while the value lives, for the
-// operations called outside a whole run.
-class StandardErrorCapture {
- public:
-  StandardErrorCapture() : file_(std::tmpfile()), saved_(dup(2)) {
-    std::fflush(stderr);
-    dup2(fileno(file_), 2);
-  }
-  ~StandardErrorCapture() {
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    std::fclose(file_);
-  }
-  std::string text() {
-    std::fflush(stderr);
-    std::string collected;
-    std::rewind(file_);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) collected.append(buffer, n);
-    return collected;
-  }
-
- private:
-  std::FILE* file_;
-  int saved_;
-};
 
 // The faulty file as the program's reader takes it, for the goes-on cases.
 Image decode(const std::string& folder, const ContentFile& file) {
@@ -206,7 +177,7 @@ TEST_P(BadContent, Photographs) {
     fake::begin_recording(fake::RunOptions{});
     fake::RunResult& record = fake::current_record();
     guard::reset_largest_request();
-    StandardErrorCapture capture;
+    fake::CapturedStderr capture;
     try {
       compose_slide(*slide_table.entries[slide], artwork_pixels(ART_BACKGROUND), framebuffer,
                     artwork_pixels(ART_FONT), artwork_pixels(ART_CORNER));
@@ -216,7 +187,7 @@ TEST_P(BadContent, Photographs) {
       record.ended_by_fatal = true;
     }
     EXPECT_LT(guard::largest_request(), guard::MEMORY_BOUND);
-    record.error_output = capture.text();
+    record.error_output = capture.take();
     expect_outcome(record, outcome, file);
     if (outcome == Outcome::goes_on) {
       Image read = decode(".", file);

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 #include "player/player_controls.h"
-#include "reliability/allocation_guard.h"
+#include "support/allocation_guard.h"
 #include "support/fake_platform.h"
 
 namespace {

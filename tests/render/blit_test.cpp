@@ -22,9 +22,9 @@ Pixels pattern(std::size_t n, std::uint32_t seed) {
   return pixels;
 }
 
-Pixels screen(std::uint32_t seed) { return pattern(FRAME_PIXELS, seed); }
+Pixels screen(std::uint32_t seed) { return pattern(SCREEN_PIXELS, seed); }
 
-std::size_t at(int x, int y) { return static_cast<std::size_t>(x) + FRAME_WIDTH * y; }
+std::size_t at(int x, int y) { return static_cast<std::size_t>(x) + SCREEN_WIDTH * y; }
 
 bool inside(int px, int py, int x, int y, int w, int h) {
   return px >= x && px < x + w && py >= y && py < y + h;
@@ -34,8 +34,8 @@ bool inside(int px, int py, int x, int y, int w, int h) {
 void expect_untouched_outside(const Pixels& before, const Pixels& after, int x, int y, int w,
                               int h) {
   int stray = 0;
-  for (int py = 0; py < FRAME_HEIGHT; ++py)
-    for (int px = 0; px < FRAME_WIDTH; ++px)
+  for (int py = 0; py < SCREEN_HEIGHT; ++py)
+    for (int px = 0; px < SCREEN_WIDTH; ++px)
       if (!inside(px, py, x, y, w, h) && after[at(px, py)] != before[at(px, py)]) ++stray;
   EXPECT_EQ(stray, 0) << "pixels written outside " << w << "x" << h << " at " << x << "," << y;
 }
@@ -194,7 +194,7 @@ TEST(Cursor, ARandomWalkOfDrawsAndRestoresLeavesNoTrace) {
   // last draw was, then draw at the new position.
   std::mt19937 random(20240601u);
   for (std::uint32_t& p : framebuffer) p = static_cast<std::uint32_t>(random());
-  const Pixels background(framebuffer, framebuffer + FRAME_PIXELS);
+  const Pixels background(framebuffer, framebuffer + SCREEN_PIXELS);
   Pixels cursor(CURSOR_PIXELS);
   for (std::uint32_t& p : cursor) p = random() % 4 == 0 ? 0u : static_cast<std::uint32_t>(random());
 

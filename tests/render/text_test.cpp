@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen_layout.h"
 #include "render/framebuffer.h"
 #include "render/text.h"
 
@@ -32,7 +33,7 @@ Pixels make_font() {
 }
 
 Pixels make_background() {
-  Pixels frame(FRAME_PIXELS);
+  Pixels frame(SCREEN_PIXELS);
   for (std::size_t i = 0; i < frame.size(); ++i)
     frame[i] = 0x00224466u + static_cast<std::uint32_t>(i % 9973);
   return frame;
@@ -64,7 +65,7 @@ TEST_P(DrawText, DrawsExactlyTheCellsOfItsGlyphs) {
       for (int i = 0; i < GLYPH; ++i) {
         const std::uint32_t p =
             font[FONT_IMAGE_WIDTH * (cell.font_row + j) + cell.font_column + i];
-        if (p != 0) expected[cell.frame_x + i + FRAME_WIDTH * (c.y + 1 + j)] = p;
+        if (p != 0) expected[cell.frame_x + i + SCREEN_WIDTH * (c.y + 1 + j)] = p;
       }
 
   Pixels frame = make_background();
@@ -73,7 +74,7 @@ TEST_P(DrawText, DrawsExactlyTheCellsOfItsGlyphs) {
   int wrong = 0;
   for (std::size_t i = 0; i < frame.size(); ++i)
     if (frame[i] != expected[i] && ++wrong <= 5)
-      ADD_FAILURE() << "pixel " << i % FRAME_WIDTH << "," << i / FRAME_WIDTH << " is " << std::hex
+      ADD_FAILURE() << "pixel " << i % SCREEN_WIDTH << "," << i / SCREEN_WIDTH << " is " << std::hex
                     << frame[i] << ", expected " << expected[i];
   EXPECT_EQ(wrong, 0);
 }

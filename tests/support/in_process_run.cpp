@@ -14,6 +14,7 @@
 #include "player/player_controls.h"
 #include "player/slide_table.h"
 #include "render/framebuffer.h"
+#include "support/captured_stderr.h"
 #include "support/fake_platform.h"
 
 namespace fake {
@@ -34,46 +35,6 @@ class WorkingFolder {
 
  private:
   char previous_[4096];
-};
-
-// Sends standard error to a temporary file until it goes out of scope, then
-// puts the old one back; take() reads what was written.
-class CapturedStderr {
- public:
-  CapturedStderr() : file_(std::tmpfile()) {
-    if (file_ == nullptr) throw std::runtime_error("no temporary file for standard error");
-    std::fflush(stderr);
-    saved_ = dup(2);
-    dup2(fileno(file_), 2);
-  }
-  ~CapturedStderr() {
-    restore();
-    std::fclose(file_);
-  }
-  CapturedStderr(const CapturedStderr&) = delete;
-  CapturedStderr& operator=(const CapturedStderr&) = delete;
-
-  std::string take() {
-    restore();
-    std::string text;
-    std::rewind(file_);
-    char buffer[4096];
-    std::size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-    return text;
-  }
-
- private:
-  void restore() {
-    if (saved_ < 0) return;
-    std::fflush(stderr);
-    dup2(saved_, 2);
-    close(saved_);
-    saved_ = -1;
-  }
-
-  std::FILE* file_;
-  int saved_ = -1;
 };
 
 }  // namespace

@@ -13,12 +13,11 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "image/image.h"
+#include "support/captured_stderr.h"
+#include "support/fake_platform.h"
 #include "support/image_files.h"
 #include "support/jpeg_encode.h"
-#include "support/fake_platform.h"
 
 namespace image_test {
 
@@ -38,26 +37,6 @@ inline Bytes byte_pattern(std::size_t count, unsigned first = 1) {
 // Encodes `samples` as a JPEG file, by default without chroma subsampling.
 using fixture::encode_jpeg;
 using fixture::JpegEncoding;
-
-// The samples libjpeg itself decodes from `file`, with default parameters.
-inline Bytes decode_jpeg_samples(const Bytes& file) {
-  jpeg_decompress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_decompress(&info);
-  jpeg_mem_src(&info, file.data(), file.size());
-  jpeg_read_header(&info, TRUE);
-  jpeg_start_decompress(&info);
-  std::size_t row_size = std::size_t{info.output_width} * info.output_components;
-  Bytes samples(row_size * info.output_height);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = samples.data() + info.output_scanline * row_size;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  return samples;
-}
 
 // A fresh folder under the test's temporary folder, removed afterwards.
 class ScratchFolder {
@@ -104,14 +83,14 @@ template <typename Load>
 Ending run_load(Load load) {
   fake::begin_recording(fake::RunOptions{});
   Ending ending;
-  testing::internal::CaptureStderr();
+  fake::CapturedStderr captured;
   try {
     load();
   } catch (const fake::ProcessEnded& ended) {
     ending.process_ended = true;
     ending.exit_code = ended.exit_code;
   }
-  ending.error_output = testing::internal::GetCapturedStderr();
+  ending.error_output = captured.take();
   ending.errors = fake::current_record().errors;
   ending.message_boxes = fake::current_record().message_boxes;
   return ending;

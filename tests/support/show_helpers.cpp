@@ -1,5 +1,5 @@
 // Decoded pictures of the built-in show for the player tests.
-#include "show_helpers.h"
+#include "support/show_helpers.h"
 
 #include <map>
 #include <memory>

@@ -2,7 +2,7 @@
 // malloc and free, with the largest request remembered. Replacing them is
 // allowed by the language and works under the address sanitizer, which
 // still sees every block through malloc.
-#include "reliability/allocation_guard.h"
+#include "support/allocation_guard.h"
 
 #include <malloc.h>
 

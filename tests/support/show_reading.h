@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include <jpeglib.h>
-
+#include "bare_jpeg.h"
 #include "support/fake_platform.h"
 
 namespace show_reading {
@@ -64,29 +63,15 @@ inline Picture read_tga32(const std::string& path) {
 // A JPEG decoded with libjpeg's defaults into 32-bit pixels, fourth byte 0.
 inline Picture read_jpeg(const std::string& path) {
   Picture p;
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return p;
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr jerr;
-  cinfo.err = jpeg_std_error(&jerr);
-  jpeg_create_decompress(&cinfo);
-  jpeg_stdio_src(&cinfo, f);
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&cinfo);
-  p.width = cinfo.output_width;
-  p.height = cinfo.output_height;
+  std::vector<std::uint8_t> file = read_bytes(path);
+  if (file.empty()) return p;
+  JpegSamples decoded = bare_jpeg_samples(file.data(), file.size(), JCS_RGB);
+  p.width = decoded.width;
+  p.height = decoded.height;
   p.depth = 32;
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(p.width) * 3);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW r = row.data();
-    jpeg_read_scanlines(&cinfo, &r, 1);
-    for (int x = 0; x < p.width; ++x)
-      p.pixels.push_back(static_cast<std::uint32_t>(row[x * 3]) << 16 | row[x * 3 + 1] << 8 | row[x * 3 + 2]);
-  }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
-  std::fclose(f);
+  const std::uint8_t* rgb = decoded.samples.data();
+  for (std::size_t i = 0; i < decoded.samples.size(); i += 3)
+    p.pixels.push_back(static_cast<std::uint32_t>(rgb[i]) << 16 | rgb[i + 1] << 8 | rgb[i + 2]);
   p.ok = true;
   return p;
 }
