@@ -5,6 +5,9 @@
 // animated logo block show any of its ten pictures.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -38,6 +41,19 @@ constexpr int POINTER_X = 150, POINTER_Y = 200;
 // The intro logo (INTRO_LOGO_FRAME) and the first player screen
 // (FIRST_PLAYER_FRAME), worked out once by the model with the pointer there.
 const fake::RunResult& first_frames();
+
+// Moves the pointer to (POINTER_X, POINTER_Y), where first_frames() has
+// it; for a run that is to be held against those frames, before it starts.
+bool point_at_the_photograph(const XServer& x);
+// Captures until the screen shows the intro logo (INTRO_LOGO_FRAME)
+// exactly; a failure names the difference and the program's error output.
+::testing::AssertionResult intro_logo_shown(const XServer& x, Process& report);
+// Captures until the screen shows the first player screen
+// (FIRST_PLAYER_FRAME), the pointer at the photograph.
+::testing::AssertionResult first_player_screen_shown(const XServer& x, Process& report);
+// Captures until the logo block has moved on `times` times: the program is
+// drawing frames. False when it did not within `timeout`.
+bool logo_moves_on(const XServer& x, int times, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The frames the model expects of a run on the built-in show with `script`:
 // those numbered in `keep` and the last ones, with the fade.
