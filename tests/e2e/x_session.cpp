@@ -61,10 +61,14 @@ std::string title_of(Display* display, Window window) {
   return title;
 }
 
-// The top-level window titled `title`, or 0.
+// The top-level window titled `title`, or 0; under a window manager, the
+// client window inside its frame.
 Window find_window(Display* display, const std::string& title) {
-  for (Window child : children_of(display, DefaultRootWindow(display)))
+  for (Window child : children_of(display, DefaultRootWindow(display))) {
     if (title_of(display, child) == title) return child;
+    for (Window client : children_of(display, child))
+      if (title_of(display, client) == title) return client;
+  }
   return 0;
 }
 
@@ -244,6 +248,26 @@ bool XServer::set_mapped(unsigned long window, bool mapped) const {
     XUnmapWindow(connection_, window);
   XSync(connection_, False);
   return true;
+}
+
+bool XServer::viewable(unsigned long window) const {
+  XWindowAttributes attributes{};
+  return connection_ != nullptr && window != 0 && XGetWindowAttributes(connection_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+bool XServer::has_window_manager() const {
+  if (connection_ == nullptr) return false;
+  Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False, AnyPropertyType,
+                                  &type, &format, &count, &after, &data) == Success &&
+               count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
 }
 
 void XServer::kill_server() {

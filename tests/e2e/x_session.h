@@ -57,8 +57,13 @@ class XServer {
   unsigned long cover(int x, int y, int width, int height, std::uint32_t colour) const;
   // Destroys a window of this connection's, or any other (the program's own).
   void destroy_window(unsigned long window) const;
-  // The top-level window titled `title`, or 0.
+  // The top-level window titled `title`, or 0; under a window manager the
+  // client window inside its frame.
   unsigned long window_titled(const std::string& title) const;
+  // True when the window and all its ancestors are mapped.
+  bool viewable(unsigned long window) const;
+  // True once a window manager has announced itself on the root window.
+  bool has_window_manager() const;
   // The titles of the top-level windows that have one (a window manager's
   // frames hold theirs one level down, and are searched there).
   std::vector<std::string> window_titles() const;
