@@ -132,9 +132,6 @@ TEST_P(XServerDies, TheRunEndsAtOnceWithAMessageAndAFailingExitCode) {
 INSTANTIATE_TEST_SUITE_P(Path, XServerDies, ::testing::ValuesIn(e2e::display_paths()),
                          [](const auto& info) { return info.param; });
 
-// The longest autoplay interval a user would take for the usual three seconds.
-constexpr double AUTOPLAY_MAX_SECONDS = 4.5;
-
 // Stopped (SIGSTOP) for longer than an autoplay interval, then continued:
 // the frames missed are not made up in a burst, so the step that was due
 // comes the rest of its interval after the program goes on, and the next
@@ -171,8 +168,8 @@ TEST(StoppedAndContinued, NoBurstOfFramesAndTheAutoplayKeepsItsInterval) {
   RecordProperty("interval_after_it", std::to_string(next_interval));
   // The interval that held the stop lasted the stop and about three seconds.
   EXPECT_GT(stopped_interval, std::chrono::duration<double>(STOPPED).count() + 2.0);
-  EXPECT_GT(next_interval, 2.95);
-  EXPECT_LT(next_interval, AUTOPLAY_MAX_SECONDS);
+  EXPECT_GT(next_interval, e2e::AUTOPLAY_MIN_SECONDS);
+  EXPECT_LT(next_interval, e2e::AUTOPLAY_MAX_SECONDS);
 }
 
 // Unseen for a while (unmapped by another client, or minimised through a
