@@ -64,24 +64,35 @@ SDL_AudioDeviceID open_device() {
 // that ended well within TRIAL_MILLISECONDS, or when no child could be made
 // (then the start is tried here as before).
 bool sound_device_trial_passes() {
+  // A child whose end is ignored (SIGCHLD inherited as ignored) could not be
+  // waited for: the default holds for the trial.
+  struct sigaction inherited {}, standard {};
+  standard.sa_handler = SIG_DFL;
+  sigaction(SIGCHLD, &standard, &inherited);
   std::fflush(nullptr);  // nothing buffered is written twice
   pid_t child = fork();
-  if (child < 0) return true;
   if (child == 0) {
     bool opened = with_quiet_stderr([] { return SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }) && open_device() != 0;
     _exit(opened ? 0 : 1);
   }
+  bool passed = child < 0;
   int status = 0;
-  for (int waited = 0; waited < TRIAL_MILLISECONDS; waited += 10) {
+  for (int waited = 0; child > 0; waited += 10) {
     pid_t ended = waitpid(child, &status, WNOHANG);
-    if (ended == child) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (ended < 0) return false;
+    if (ended != 0) {
+      passed = ended == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      break;
+    }
+    if (waited >= TRIAL_MILLISECONDS) {
+      kill(child, SIGKILL);
+      waitpid(child, nullptr, 0);
+      break;
+    }
     timespec pause{0, 10 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
-  kill(child, SIGKILL);
-  waitpid(child, nullptr, 0);
-  return false;
+  sigaction(SIGCHLD, &inherited, nullptr);
+  return passed;
 }
 
 }  // namespace
