@@ -16,7 +16,6 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/content_faults.h"
@@ -33,7 +32,6 @@ constexpr bool LIMIT_ADDRESS_SPACE = false;
 constexpr bool LIMIT_ADDRESS_SPACE = true;
 #endif
 constexpr rlim_t ADDRESS_SPACE = 256u << 20;
-constexpr auto PAST_THE_INTRO = 6500ms;
 const Fault ALL_FAULTS[] = {Fault::missing,    Fault::empty,       Fault::cut_in_header, Fault::cut_in_pixels,
                             Fault::wrong_size, Fault::wrong_depth, Fault::other_format,  Fault::huge_header};
 const ContentFile MODULE{"musik/report.xm", "musik\\report.xm", false};
@@ -125,12 +123,20 @@ TEST_P(RealBadContent, EndsAsTheMatrixSaysWithinTheMemoryBound) {
 
   MessageBoxes boxes;
   for (const SampleRun& run : runs) boxes.expected += run.outcome == Outcome::jpeg_box_then_fail;
-  for (auto end = std::chrono::steady_clock::now() + PAST_THE_INTRO; std::chrono::steady_clock::now() < end;) {
-    tend_message_boxes(x, boxes);
-    std::this_thread::sleep_for(200ms);
+  // The runs that go on are asked to end once their window shows: by then
+  // every file of theirs but the first photograph is loaded, and a close
+  // request waits for the intro and that photograph's load.
+  for (SampleRun& run : runs) {
+    if (run.outcome != Outcome::goes_on) continue;
+    bool shown = e2e::wait_until(
+        [&] {
+          tend_message_boxes(x, boxes);
+          return !run.process->running() || x.xdotool("search --pid " + std::to_string(run.process->pid()));
+        },
+        60s);
+    EXPECT_TRUE(shown) << fault_label(run.fault) << ": no window in a minute";
+    if (run.process->running()) run.process->signal(SIGTERM);
   }
-  for (SampleRun& run : runs)
-    if (run.outcome == Outcome::goes_on && run.process->running()) run.process->signal(SIGTERM);
 
   for (SampleRun& run : runs) {
     SCOPED_TRACE(std::string(fault_label(run.fault)) + ", expected: " + outcome_name(run.outcome));

@@ -50,6 +50,53 @@ const fake::RunResult& first_frames() {
   return run;
 }
 
+bool point_at_the_photograph(const XServer& x) {
+  return x.xdotool("mousemove " + std::to_string(POINTER_X) + " " + std::to_string(POINTER_Y));
+}
+
+namespace {
+
+// How long a start may take before its first frames show: loading the
+// show's files on a busy machine, or in the sanitizer build.
+constexpr std::chrono::seconds START_TIMEOUT{30};
+
+::testing::AssertionResult screen_shown(const XServer& x, Process& report, int frame_number, bool exactly,
+                                        const char* what) {
+  const std::uint32_t* frame = first_frames().frame(frame_number)->data();
+  Screen screen;
+  bool shown = wait_until(
+      [&] {
+        screen = x.capture();
+        return exactly ? shows_exactly(screen, frame) : shows_frame(screen, frame);
+      },
+      START_TIMEOUT);
+  if (shown) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << what << " never showed: " << describe_difference(screen, frame) << "\n"
+                                       << report.error_output();
+}
+
+}  // namespace
+
+::testing::AssertionResult intro_logo_shown(const XServer& x, Process& report) {
+  return screen_shown(x, report, INTRO_LOGO_FRAME, true, "the intro logo");
+}
+
+::testing::AssertionResult first_player_screen_shown(const XServer& x, Process& report) {
+  return screen_shown(x, report, FIRST_PLAYER_FRAME, false, "the first player screen");
+}
+
+bool logo_moves_on(const XServer& x, int times, std::chrono::milliseconds timeout) {
+  int changes = 0, picture = -1;
+  return wait_until(
+      [&] {
+        int now = logo_picture_shown(x.capture());
+        if (picture >= 0 && now >= 0 && now != picture) ++changes;
+        if (now >= 0) picture = now;
+        return changes >= times;
+      },
+      timeout);
+}
+
 int logo_picture_shown(const Screen& screen, int halvings) {
   if (screen.size() != 640 * 480) return -1;
   const auto& pictures = logo_pictures();

@@ -5,6 +5,9 @@
 // animated logo block show any of its ten pictures.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <chrono>
 #include <cstdint>
 #include <set>
 #include <string>
@@ -22,15 +25,20 @@ inline const char* const WINDOW_TITLE = "WndProc example";
 constexpr int INTRO_LOGO_FRAME = 100;
 constexpr int FIRST_PLAYER_FRAME = 300;
 
-// The intro's length as a user judges it: 300 frames at 60 a second are
-// 5 s; its fault on a fast screen was 2.1 s. The sanitizer build's slower
-// frames, on a busy machine, may stretch it by a few frames' restarts.
-constexpr double INTRO_MIN_SECONDS = 4.3;
+// Lengths as a user judges them, measured from captures; a busy machine
+// only adds to them (late frames are not made up), and a capture seen late
+// at the start shortens them by a little.
+// The intro: 300 frames at 60 a second are 5 s; its fault on a fast
+// screen was 2.1 s. Well over a second more is a sluggish intro.
+constexpr double INTRO_MIN_SECONDS = 4.0;
 #ifdef REPORT_SANITIZED
-constexpr double INTRO_MAX_SECONDS = 6.5;
+constexpr double INTRO_MAX_SECONDS = 8.5;  // the sanitizer build's frames are slower
 #else
-constexpr double INTRO_MAX_SECONDS = 5.7;
+constexpr double INTRO_MAX_SECONDS = 7.0;
 #endif
+// The autoplay's step: 181 frames, 3 s.
+constexpr double AUTOPLAY_MIN_SECONDS = 2.95;
+constexpr double AUTOPLAY_MAX_SECONDS = 4.5;
 
 // Where the tests that need only the first frames put the pointer before
 // the program starts, in frame pixels: over the photograph.
@@ -38,6 +46,19 @@ constexpr int POINTER_X = 150, POINTER_Y = 200;
 // The intro logo (INTRO_LOGO_FRAME) and the first player screen
 // (FIRST_PLAYER_FRAME), worked out once by the model with the pointer there.
 const fake::RunResult& first_frames();
+
+// Moves the pointer to (POINTER_X, POINTER_Y), where first_frames() has
+// it; for a run that is to be held against those frames, before it starts.
+bool point_at_the_photograph(const XServer& x);
+// Captures until the screen shows the intro logo (INTRO_LOGO_FRAME)
+// exactly; a failure names the difference and the program's error output.
+::testing::AssertionResult intro_logo_shown(const XServer& x, Process& report);
+// Captures until the screen shows the first player screen
+// (FIRST_PLAYER_FRAME), the pointer at the photograph.
+::testing::AssertionResult first_player_screen_shown(const XServer& x, Process& report);
+// Captures until the logo block has moved on `times` times: the program is
+// drawing frames. False when it did not within `timeout`.
+bool logo_moves_on(const XServer& x, int times, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
 // The frames the model expects of a run on the built-in show with `script`:
 // those numbered in `keep` and the last ones, with the fade.

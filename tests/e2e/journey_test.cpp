@@ -1,5 +1,5 @@
-// The whole journey in a real X window: the real `report` under Xvfb, driven
-// with xdotool, each step's screen held against the frame that the reference
+// The whole journey in a real X window: the real `report` under Xvfb, the
+// pointer moved with xdotool and clicks sent from the test's own connection, each step's screen held against the frame that the reference
 // model of the screen expects for the same input. The music goes to SDL's
 // disk audio driver and is held against the module rendered in-process.
 #include <gtest/gtest.h>
@@ -158,11 +158,13 @@ struct TemporaryFile {
   ~TemporaryFile() { std::remove(name.c_str()); }
 };
 
-// The sanitizers' leak scan at exit adds its own time to the end of a run.
+// From the click in the quit zone to the end of the process: eight fade
+// frames and the exit. A user waits that long for a program to go; the
+// sanitizers' leak scan at exit adds its own time.
 #ifdef REPORT_SANITIZED
-constexpr double QUIT_SECONDS = 3.0;
+constexpr double QUIT_SECONDS = 4.0;
 #else
-constexpr double QUIT_SECONDS = 0.5;
+constexpr double QUIT_SECONDS = 1.5;
 #endif
 
 // The journey on each display path, forced with REPORT_RENDERER.
@@ -203,7 +205,8 @@ TEST_P(Journey, ShowsTheModelsFrames) {
     if (step.action == Action::move) {
       ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(step.to.x) + " " + std::to_string(step.to.y)));
     } else if (step.action == Action::click) {
-      ASSERT_TRUE(x.xdotool("click 1"));
+      // Sent at once: the click on play starts the autoplay interval timed below.
+      ASSERT_TRUE(x.click_now());
     }
     bool shown = step.holds ? holds_frame(x, frame, &screen) : wait_for_frame(x, frame, 10s, &screen);
     seen[i] = Clock::now();
@@ -222,8 +225,8 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   // 180 frames after the frame that took the click, at 60 frames a second: 3 s.
   double autoplay_seconds = seconds_between(acted[AUTOPLAY_CLICK], seen[AUTOPLAY_STEP]);
   RecordProperty("autoplay_seconds", std::to_string(autoplay_seconds));
-  EXPECT_GT(autoplay_seconds, 2.95);
-  EXPECT_LT(autoplay_seconds, 4.5);
+  EXPECT_GT(autoplay_seconds, e2e::AUTOPLAY_MIN_SECONDS);
+  EXPECT_LT(autoplay_seconds, e2e::AUTOPLAY_MAX_SECONDS);
 
   // 6. A click in the quit zone: until the screen is black every capture
   // shows the last frame or a step of the fade; then exit code 0, soon.

@@ -42,22 +42,34 @@ namespace {
 // process, which is what Xlib's default handler would do.
 int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
-// The top-level window titled `title`, or 0.
-Window find_window(Display* display, const std::string& title) {
+// The children of `window`; empty on failure.
+std::vector<Window> children_of(Display* display, Window window) {
   Window root_return, parent_return, *children = nullptr;
   unsigned count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root_return, &parent_return, &children, &count))
-    return 0;
-  Window found = 0;
-  for (unsigned i = 0; i < count && found == 0; ++i) {
-    char* name = nullptr;
-    if (XFetchName(display, children[i], &name) && name != nullptr) {
-      if (title == name) found = children[i];
-      XFree(name);
-    }
-  }
+  if (!XQueryTree(display, window, &root_return, &parent_return, &children, &count)) return {};
+  std::vector<Window> list(children, children + count);
   if (children != nullptr) XFree(children);
-  return found;
+  return list;
+}
+
+// The window's title; empty when it has none.
+std::string title_of(Display* display, Window window) {
+  char* name = nullptr;
+  std::string title;
+  if (XFetchName(display, window, &name) && name != nullptr) title = name;
+  if (name != nullptr) XFree(name);
+  return title;
+}
+
+// The top-level window titled `title`, or 0; under a window manager, the
+// client window inside its frame.
+Window find_window(Display* display, const std::string& title) {
+  for (Window child : children_of(display, DefaultRootWindow(display))) {
+    if (title_of(display, child) == title) return child;
+    for (Window client : children_of(display, child))
+      if (title_of(display, client) == title) return client;
+  }
+  return 0;
 }
 
 }  // namespace
@@ -188,6 +200,21 @@ unsigned long XServer::window_titled(const std::string& title) const {
   return connection_ != nullptr ? find_window(connection_, title) : 0;
 }
 
+std::vector<std::string> XServer::window_titles() const {
+  std::vector<std::string> titles;
+  if (connection_ == nullptr) return titles;
+  for (Window child : children_of(connection_, DefaultRootWindow(connection_))) {
+    std::string title = title_of(connection_, child);
+    if (title.empty())
+      for (Window client : children_of(connection_, child)) {
+        title = title_of(connection_, client);
+        if (!title.empty()) break;
+      }
+    if (!title.empty()) titles.push_back(title);
+  }
+  return titles;
+}
+
 bool XServer::drag_from_a_missing_window(unsigned long window) const {
   if (connection_ == nullptr || window == 0) return false;
   // A window made and destroyed at once: an id no window has.
@@ -213,7 +240,53 @@ bool XServer::drag_from_a_missing_window(unsigned long window) const {
   return sent;
 }
 
-Process::Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env) {
+bool XServer::set_mapped(unsigned long window, bool mapped) const {
+  if (connection_ == nullptr || window == 0) return false;
+  if (mapped)
+    XMapWindow(connection_, window);
+  else
+    XUnmapWindow(connection_, window);
+  XSync(connection_, False);
+  return true;
+}
+
+bool XServer::viewable(unsigned long window) const {
+  XWindowAttributes attributes{};
+  return connection_ != nullptr && window != 0 && XGetWindowAttributes(connection_, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+bool XServer::has_window_manager() const {
+  if (connection_ == nullptr) return false;
+  Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False, AnyPropertyType,
+                                  &type, &format, &count, &after, &data) == Success &&
+               count == 1;
+  if (data != nullptr) XFree(data);
+  return found;
+}
+
+void XServer::kill_server() {
+  if (connection_ != nullptr) XCloseDisplay(connection_);
+  connection_ = nullptr;
+  if (pid_ <= 0) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
+  pid_ = -1;
+}
+
+std::string without_leak_summary(std::string output) {
+  std::size_t summary = output.find("-----------------------------------------------------\nSuppressions used:");
+  if (summary != std::string::npos) output.erase(summary);
+  return output;
+}
+
+Process::Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env,
+                 const std::vector<std::string>& arguments) {
   char name[] = "/tmp/report-e2e-XXXXXX";
   int error_fd = mkstemp(name);
   if (error_fd >= 0) {
@@ -236,7 +309,10 @@ Process::Process(const std::string& program, const std::string& folder, const st
     int null_fd = open("/dev/null", O_RDONLY);
     dup2(null_fd, 0);
     dup2(error_fd, 2);
-    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(program.c_str(), argv.data());
     _exit(127);
   }
   close(error_fd);
@@ -277,6 +353,22 @@ std::string Process::error_output() const {
 
 void Process::signal(int number) const {
   if (pid_ > 0 && !reaped_) kill(pid_, number);
+}
+
+double Process::processor_seconds() const {
+  std::ifstream file("/proc/" + std::to_string(pid_) + "/stat");
+  std::string line;
+  if (reaped_ || !std::getline(file, line)) return -1;
+  // The command's name, in parentheses, may hold spaces: count the fields
+  // after its closing parenthesis. utime and stime are fields 14 and 15.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int number = 3; number <= 15 && fields >> field; ++number) {
+    if (number == 14) user = std::stoull(field);
+    if (number == 15) system = std::stoull(field);
+  }
+  return double(user + system) / double(sysconf(_SC_CLK_TCK));
 }
 
 }  // namespace e2e

@@ -57,12 +57,25 @@ class XServer {
   unsigned long cover(int x, int y, int width, int height, std::uint32_t colour) const;
   // Destroys a window of this connection's, or any other (the program's own).
   void destroy_window(unsigned long window) const;
-  // The top-level window titled `title`, or 0.
+  // The top-level window titled `title`, or 0; under a window manager the
+  // client window inside its frame.
   unsigned long window_titled(const std::string& title) const;
+  // True when the window and all its ancestors are mapped.
+  bool viewable(unsigned long window) const;
+  // True once a window manager has announced itself on the root window.
+  bool has_window_manager() const;
+  // The titles of the top-level windows that have one (a window manager's
+  // frames hold theirs one level down, and are searched there).
+  std::vector<std::string> window_titles() const;
   // Starts a drag and drop over `window` (enter and position messages) that
   // names as its source a window that does not exist, so that any reply to
   // it fails on the server.
   bool drag_from_a_missing_window(unsigned long window) const;
+  // Unmaps or maps again a window of any client, as another program can.
+  bool set_mapped(unsigned long window, bool mapped) const;
+  // Kills the server at once (SIGKILL), as when it crashes; this
+  // connection is closed first, so that the test process lives on.
+  void kill_server();
 
  private:
   pid_t pid_ = -1;
@@ -73,9 +86,10 @@ class XServer {
 // A child process with its standard error collected into a file.
 class Process {
  public:
-  // Starts `program` in `folder` with the environment of the test plus `env`
-  // ("NAME=value"; "NAME=" removes NAME).
-  Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env);
+  // Starts `program` with `arguments` in `folder`, with the environment of
+  // the test plus `env` ("NAME=value"; "NAME=" removes NAME).
+  Process(const std::string& program, const std::string& folder, const std::vector<std::string>& env,
+          const std::vector<std::string>& arguments = {});
   ~Process();
   Process(const Process&) = delete;
   Process& operator=(const Process&) = delete;
@@ -86,6 +100,9 @@ class Process {
   bool running();
   std::string error_output() const;
   void signal(int number) const;
+  // The processor time the process has used so far (user and system), in
+  // seconds; negative once it has ended.
+  double processor_seconds() const;
 
  private:
   pid_t pid_ = -1;
@@ -93,6 +110,10 @@ class Process {
   bool reaped_ = false;
   std::string error_file_;
 };
+
+// What a program itself wrote to standard error: the sanitizer build's leak
+// checker adds a summary of the suppressions it used when the process ends.
+std::string without_leak_summary(std::string output);
 
 // Polls `ready` every 20 ms until it holds or `timeout` runs out.
 template <typename Ready>

@@ -1,0 +1,234 @@
+// The desktop's faults against the real program: the X server dies under
+// it, the process is stopped and continued, and its window is unmapped by
+// another client or minimised through a window manager. The run ends at once
+// and says why where it cannot go on; elsewhere the show keeps its pace,
+// with no burst of frames to catch up and no busy loop while unseen.
+// (Sound devices that fail: devices_test.cpp.)
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <time.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "expected_frames.h"
+#include "player/player_controls.h"
+#include "x_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+double seconds_since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// A pause of the test's own, the length of a fault it makes.
+void pause_for(std::chrono::milliseconds length) {
+  timespec pause{static_cast<time_t>(length.count() / 1000), static_cast<long>(length.count() % 1000) * 1000000};
+  nanosleep(&pause, nullptr);
+}
+
+// The play button, in screen pixels, where the pointer stays.
+constexpr int PLAY_X = 385, PLAY_Y = 240;
+// The autoplay screens the tests tell apart: the slide a click on play shows,
+// and the slides of the automatic steps after it.
+constexpr int STEPS_WATCHED = 8;
+constexpr int ON_PLAY_FRAME = e2e::FIRST_PLAYER_FRAME + 1;
+constexpr int AUTOPLAY_CLICK_FRAME = ON_PLAY_FRAME + 1;
+
+// A frame from the middle of the interval that follows the `step`th
+// automatic step (0: the click on play), well clear of its ends.
+int middle_of_step(int step) {
+  return AUTOPLAY_CLICK_FRAME + 1 + step * static_cast<int>(AUTOPLAY_INTERVAL + 1) + AUTOPLAY_INTERVAL / 2;
+}
+
+// The model's run: the pointer over the photograph, then on play after the
+// first player frame, a click, then autoplay.
+const fake::RunResult& autoplay_run() {
+  static const fake::RunResult run = [] {
+    std::set<int> keep{ON_PLAY_FRAME};
+    for (int step = 0; step < STEPS_WATCHED; ++step) keep.insert(middle_of_step(step));
+    return e2e::expected_run({fake::pointer_at(0, e2e::POINTER_X, e2e::POINTER_Y),
+                              fake::pointer_at(ON_PLAY_FRAME, PLAY_X, PLAY_Y), fake::click_at(AUTOPLAY_CLICK_FRAME),
+                              fake::escape_at(middle_of_step(STEPS_WATCHED))},
+                             keep);
+  }();
+  return run;
+}
+
+// How many automatic steps the screen shows have been taken (0: the slide
+// of the click on play); -1 when it shows none of the watched screens.
+int autoplay_steps_shown(const e2e::Screen& screen) {
+  for (int step = 0; step < STEPS_WATCHED; ++step)
+    if (e2e::shows_frame(screen, autoplay_run().frame(middle_of_step(step))->data())) return step;
+  return -1;
+}
+
+// Captures until the screen shows `step` automatic steps; false when it did
+// not within `timeout`.
+bool wait_for_step(const e2e::XServer& x, int step, std::chrono::milliseconds timeout) {
+  return e2e::wait_until([&] { return autoplay_steps_shown(x.capture()) == step; }, timeout);
+}
+
+// The program in the player with autoplay just started: the intro seen, the
+// pointer moved onto play and its hover image seen in the player, a click
+// sent, and the click's slide seen. The pointer moves after the window has
+// taken its place, so that the program has its position from a motion event
+// whether or not a window manager moved the window meanwhile.
+struct AutoplayRun {
+  explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x)) {}
+  static e2e::Process start(const e2e::XServer& x) {
+    e2e::point_at_the_photograph(x);
+    return e2e::Process(e2e::report_binary(), e2e::show_folder(), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+  }
+  ::testing::AssertionResult autoplay_started() {
+    if (auto shown = e2e::intro_logo_shown(x, report); !shown) return shown;
+    x.xdotool("mousemove " + std::to_string(PLAY_X) + " " + std::to_string(PLAY_Y));
+    const std::uint32_t* on_play = autoplay_run().frame(ON_PLAY_FRAME)->data();
+    e2e::Screen screen;
+    if (!e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), on_play); }, 30s))
+      return ::testing::AssertionFailure() << "no hover image on play: " << e2e::describe_difference(screen, on_play)
+                                           << "\n" << report.error_output();
+    if (!x.click_now() || !wait_for_step(x, 0, 10s))
+      return ::testing::AssertionFailure() << "a click on play started no autoplay\n" << report.error_output();
+    return ::testing::AssertionSuccess();
+  }
+  const e2e::XServer& x;
+  e2e::Process report;
+};
+
+#ifdef REPORT_SANITIZED
+constexpr double X_GONE_SECONDS = 6.0;  // the leak scan at exit takes its time
+#else
+constexpr double X_GONE_SECONDS = 2.0;
+#endif
+
+// The X server dies in the player, on each display path: the run ends
+// promptly with a word on standard error and a failing exit code, not by a
+// signal (no crash, no core) and not never (no hang, no busy loop).
+class XServerDies : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(XServerDies, TheRunEndsAtOnceWithAMessageAndAFailingExitCode) {
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  ASSERT_TRUE(e2e::point_at_the_photograph(x));
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(),
+                      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "REPORT_RENDERER=" + GetParam()});
+  ASSERT_TRUE(e2e::first_player_screen_shown(x, report));
+  x.kill_server();
+  Clock::time_point killed = Clock::now();
+  int exit_code = report.wait(30s);
+  double seconds = seconds_since(killed);
+  RecordProperty("exit_seconds", std::to_string(seconds));
+  std::string output = e2e::without_leak_summary(report.error_output());
+  EXPECT_GT(exit_code, 0) << "-1: still running 30 s later\n" << output;
+  EXPECT_LT(exit_code, 128) << "ended by a signal\n" << output;
+  EXPECT_LT(seconds, X_GONE_SECONDS);
+  EXPECT_FALSE(output.empty()) << "the run ended without a word";
+}
+
+INSTANTIATE_TEST_SUITE_P(Path, XServerDies, ::testing::ValuesIn(e2e::display_paths()),
+                         [](const auto& info) { return info.param; });
+
+// Stopped (SIGSTOP) for longer than an autoplay interval, then continued:
+// the frames missed are not made up in a burst, so the step that was due
+// comes the rest of its interval after the program goes on, and the next
+// interval is the usual one.
+TEST(StoppedAndContinued, NoBurstOfFramesAndTheAutoplayKeepsItsInterval) {
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  AutoplayRun run(x);
+  ASSERT_TRUE(run.autoplay_started());
+  ASSERT_TRUE(wait_for_step(x, 1, 10s)) << run.report.error_output();
+  Clock::time_point first_step = Clock::now();
+
+  constexpr auto STOPPED = 3500ms;
+  run.report.signal(SIGSTOP);
+  pause_for(STOPPED);
+  run.report.signal(SIGCONT);
+  Clock::time_point continued = Clock::now();
+  // A burst would take the 210 frames missed at once: the next step, due
+  // after 181 frames, would show at once.
+  int most = 1;
+  e2e::wait_until(
+      [&] {
+        most = std::max(most, autoplay_steps_shown(x.capture()));
+        return seconds_since(continued) > 1.0;
+      },
+      5s);
+  EXPECT_EQ(most, 1) << "within a second of SIGCONT the show took another step";
+  ASSERT_TRUE(wait_for_step(x, 2, 10s)) << run.report.error_output();
+  double stopped_interval = seconds_since(first_step);
+  Clock::time_point second_step = Clock::now();
+  ASSERT_TRUE(wait_for_step(x, 3, 10s)) << run.report.error_output();
+  double next_interval = seconds_since(second_step);
+  RecordProperty("interval_with_the_stop", std::to_string(stopped_interval));
+  RecordProperty("interval_after_it", std::to_string(next_interval));
+  // The interval that held the stop lasted the stop and about three seconds.
+  EXPECT_GT(stopped_interval, std::chrono::duration<double>(STOPPED).count() + 2.0);
+  EXPECT_GT(next_interval, e2e::AUTOPLAY_MIN_SECONDS);
+  EXPECT_LT(next_interval, e2e::AUTOPLAY_MAX_SECONDS);
+}
+
+// Unseen for a while (unmapped by another client, or minimised through a
+// window manager): the program keeps its pace without a busy loop, and
+// when it is seen again the autoplay has counted on with the clock.
+enum class Hidden { unmapped, minimised };
+
+class HiddenWindow : public ::testing::TestWithParam<Hidden> {};
+
+TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
+  bool minimised = GetParam() == Hidden::minimised;
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  std::unique_ptr<e2e::Process> window_manager;
+  if (minimised) {
+    window_manager = std::make_unique<e2e::Process>("openbox", "/", std::vector<std::string>{"DISPLAY=" + x.display()});
+    ASSERT_TRUE(e2e::wait_until([&] { return x.has_window_manager(); }, 20s))
+        << "openbox did not start\n" << window_manager->error_output();
+  }
+  AutoplayRun run(x);
+  ASSERT_TRUE(run.autoplay_started());
+  Clock::time_point started = Clock::now();
+  unsigned long window = x.window_titled(e2e::WINDOW_TITLE);
+  ASSERT_NE(window, 0u);
+  if (minimised)
+    ASSERT_TRUE(x.xdotool("windowminimize " + std::to_string(window)));
+  else
+    ASSERT_TRUE(x.set_mapped(window, false));
+  ASSERT_TRUE(e2e::wait_until([&] { return !x.viewable(window); }, 5s)) << "the window still shows";
+
+  // The processor time it takes while unseen, over a few seconds.
+  double used_before = run.report.processor_seconds();
+  Clock::time_point measured_from = Clock::now();
+  pause_for(3500ms);
+  double share = (run.report.processor_seconds() - used_before) / seconds_since(measured_from);
+  RecordProperty("processor_share_unseen", std::to_string(share));
+  std::printf("processor share while %s: %.3f\n", minimised ? "minimised" : "unmapped", share);
+  EXPECT_GE(share, 0.0) << "the program ended";
+  EXPECT_LT(share, 0.5) << "a busy loop while unseen";
+
+  ASSERT_TRUE(x.set_mapped(window, true));
+  int steps = -1;
+  ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 10s))
+      << "the window shows no autoplay screen again\n" << run.report.error_output();
+  double seconds = seconds_since(started);
+  RecordProperty("autoplay_steps", std::to_string(steps));
+  // Over three seconds unseen: at least one step went by meanwhile, and no
+  // more than the clock allows.
+  EXPECT_GE(steps, 1);
+  EXPECT_LE(steps, static_cast<int>(seconds / 3.0) + 1) << seconds << " s";
+  // The close request, as a desktop's close button sends it: keys go to
+  // whichever window has the focus, which after the unmap may be none.
+  ASSERT_TRUE(x.request_close(e2e::WINDOW_TITLE));
+  EXPECT_EQ(run.report.wait(30s), 0) << run.report.error_output();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HiddenWindow, ::testing::Values(Hidden::unmapped, Hidden::minimised),
+                         [](const auto& info) {
+                           return std::string(info.param == Hidden::minimised ? "Minimised" : "Unmapped");
+                         });
+
+}  // namespace
