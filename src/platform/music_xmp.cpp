@@ -66,7 +66,7 @@ SDL_AudioDeviceID open_device() {
 bool sound_device_trial_passes() {
   // A child whose end is ignored (SIGCHLD inherited as ignored) could not be
   // waited for: the default holds for the trial.
-  struct sigaction inherited {}, standard {};
+  struct sigaction inherited = {}, standard = {};
   standard.sa_handler = SIG_DFL;
   sigaction(SIGCHLD, &standard, &inherited);
   std::fflush(nullptr);  // nothing buffered is written twice
@@ -88,7 +88,7 @@ bool sound_device_trial_passes() {
       waitpid(child, nullptr, 0);
       break;
     }
-    timespec pause{0, 10 * 1000 * 1000};
+    timespec pause{0, 10000000};  // 10 ms
     nanosleep(&pause, nullptr);
   }
   sigaction(SIGCHLD, &inherited, nullptr);

@@ -212,7 +212,7 @@ TEST_P(EndSignal, EndsTheRunLikeACloseRequest) {
   ASSERT_TRUE(x.running());
   // A shell that starts the tests in the background leaves SIGINT ignored,
   // and an ignored signal stays ignored in the child; start it with the default.
-  struct sigaction inherited {}, standard {};
+  struct sigaction inherited = {}, standard = {};
   standard.sa_handler = SIG_DFL;
   sigaction(GetParam(), &standard, &inherited);
   PlayerRun run(x, {"SDL_AUDIODRIVER=dummy"});

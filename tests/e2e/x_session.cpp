@@ -21,8 +21,6 @@
 #include "support/xrandr_mode.h"
 #include "support/xvfb.h"
 
-extern char** environ;
-
 namespace e2e {
 
 std::string report_binary() { return REPORT_BINARY; }

@@ -122,7 +122,7 @@ bool wait_until(Ready ready, std::chrono::milliseconds timeout) {
   for (;;) {
     if (ready()) return true;
     if (std::chrono::steady_clock::now() > end) return false;
-    struct timespec pause{0, 20 * 1000 * 1000};
+    timespec pause{0, 20 * 1000 * 1000};
     nanosleep(&pause, nullptr);
   }
 }
