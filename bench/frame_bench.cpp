@@ -21,11 +21,11 @@
 #include <jpeglib.h>
 
 #include "alloc_count.h"
-#include "bare_jpeg.h"
 #include "app/catalogue.h"
 #include "app/fade.h"
 #include "app/run.h"
 #include "app/window.h"
+#include "bare_jpeg.h"
 #include "player/player_controls.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
@@ -82,9 +82,7 @@ std::vector<unsigned char> file_bytes(const char* program_path) {
 // at a time into one row and dropped.
 void bare_decode(const std::vector<unsigned char>& jpeg) {
   bare_jpeg_decode(
-      [&](jpeg_decompress_struct& info) {
-        jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-      },
+      [&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, jpeg.data(), static_cast<unsigned long>(jpeg.size())); },
       drop_jpeg_row);
 }
 

@@ -70,17 +70,41 @@ using fixture::make_scan_flood;
 // copies in.
 Bytes tga_file(unsigned width, unsigned height, std::size_t size, std::uint8_t fill) {
   Bytes file(size, fill);
-  const std::uint8_t header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, static_cast<std::uint8_t>(width),
-                                   static_cast<std::uint8_t>(width >> 8), static_cast<std::uint8_t>(height),
-                                   static_cast<std::uint8_t>(height >> 8), 32, 0};
+  const std::uint8_t header[18] = {0,
+                                   0,
+                                   2,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   0,
+                                   static_cast<std::uint8_t>(width),
+                                   static_cast<std::uint8_t>(width >> 8),
+                                   static_cast<std::uint8_t>(height),
+                                   static_cast<std::uint8_t>(height >> 8),
+                                   32,
+                                   0};
   std::copy(header, header + 18, file.begin());
   return file;
 }
 Bytes pcx_file(unsigned right, unsigned bottom, std::size_t size, std::uint8_t fill) {
   Bytes file(size, fill);
   std::fill_n(file.begin(), 128, 0);
-  const std::uint8_t start[12] = {10, 5, 1, 8, 0, 0, 0, 0, static_cast<std::uint8_t>(right),
-                                  static_cast<std::uint8_t>(right >> 8), static_cast<std::uint8_t>(bottom),
+  const std::uint8_t start[12] = {10,
+                                  5,
+                                  1,
+                                  8,
+                                  0,
+                                  0,
+                                  0,
+                                  0,
+                                  static_cast<std::uint8_t>(right),
+                                  static_cast<std::uint8_t>(right >> 8),
+                                  static_cast<std::uint8_t>(bottom),
                                   static_cast<std::uint8_t>(bottom >> 8)};
   std::copy(start, start + 12, file.begin());
   return file;
@@ -122,8 +146,7 @@ const std::vector<WorstFile>& worst_files() {
       {"small_picture_past_scan_limit", "jpg", [] { return make_scan_flood(64, 3, 100000, 1); }, false},
       // The same floods cut at the last scan the reader takes, for libjpeg alone.
       {"grey_scans_at_block_limit", "jpg", [] { return make_scan_flood(4096, 1, BLOCK_LIMIT_SCANS); }, true},
-      {"grey_restart_scans_at_block_limit", "jpg", [] { return make_scan_flood(4096, 1, BLOCK_LIMIT_SCANS, 1); },
-       true},
+      {"grey_restart_scans_at_block_limit", "jpg", [] { return make_scan_flood(4096, 1, BLOCK_LIMIT_SCANS, 1); }, true},
       {"grey_200_scans", "jpg", [] { return make_scan_flood(4096, 1, 200); }, true},
       {"tga_4096_depth32_at_cap", "tga", [] { return tga_file(4096, 4096, MAX_TGA_FILE_BYTES, 9); }, false},
       {"tga_4096_depth32_header_only", "tga", [] { return tga_file(4096, 4096, 18, 0); }, false},

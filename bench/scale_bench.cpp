@@ -36,8 +36,8 @@ void BM_sharp_scale_1920x1080(benchmark::State& state) {
 
 void BM_nearest_scale_1920x1080(benchmark::State& state) {
   std::vector<std::uint32_t> frame = test_frame(), picture(PICTURE_W * PICTURE_H);
-  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), FRAME_W, FRAME_H, 32, FRAME_W * 4,
-                                                         SDL_PIXELFORMAT_RGB888);
+  SDL_Surface* from =
+      SDL_CreateRGBSurfaceWithFormatFrom(frame.data(), FRAME_W, FRAME_H, 32, FRAME_W * 4, SDL_PIXELFORMAT_RGB888);
   SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(picture.data(), PICTURE_W, PICTURE_H, 32, PICTURE_W * 4,
                                                        SDL_PIXELFORMAT_RGB888);
   for (auto _ : state) {

@@ -62,17 +62,15 @@ Picture developed(const Canvas& c, float grain) {
 
 // Indexed like the layout's BUTTON_RECTS, the blocks the program draws them in.
 struct Button {
-  const char* idle;      // drawn when the pointer leaves
-  const char* hover;     // drawn while the pointer is over it
-  const char* other;     // the third file: autoplay (play) or pressed (never drawn)
-  float cx, cy;          // centre of the round button inside its block
+  const char* idle;   // drawn when the pointer leaves
+  const char* hover;  // drawn while the pointer is over it
+  const char* other;  // the third file: autoplay (play) or pressed (never drawn)
+  float cx, cy;       // centre of the round button inside its block
 };
 
 const Button buttons[BUTTON_COUNT] = {
-    {"play_click", "play_over", "play", 388, 242},
-    {"rwd_click", "rwd_over", "rwd", 393.5f, 291.5f},
-    {"fwd_click", "fwd_over", "fwd", 383.5f, 340.5f},
-    {"stop", "stop_over", "stop_click", 374.5f, 388.5f},
+    {"play_click", "play_over", "play", 388, 242},    {"rwd_click", "rwd_over", "rwd", 393.5f, 291.5f},
+    {"fwd_click", "fwd_over", "fwd", 383.5f, 340.5f}, {"stop", "stop_over", "stop_click", 374.5f, 388.5f},
     {"help", "help_over", "help_click", 380.5f, 439},
 };
 constexpr float BUTTON_RADIUS = 19;
@@ -138,9 +136,8 @@ void draw_button(Canvas& c, int which, Look look) {
       break;
   }
   float fr = r - 3.2f;
-  fill_ellipse(c, cx, cy, fr, fr, [&](Rgb& d, float, float y) {
-    d = mix(face_top, face_bottom, clamp01((y - (cy - fr)) / (2 * fr)));
-  });
+  fill_ellipse(c, cx, cy, fr, fr,
+               [&](Rgb& d, float, float y) { d = mix(face_top, face_bottom, clamp01((y - (cy - fr)) / (2 * fr))); });
   // A highlight on the glass of the face.
   fill_ellipse(c, cx - 3, cy - 8, fr * 0.6f, fr * 0.3f, solid(Rgb{1, 1, 1}, press > 0 ? 0.03f : 0.08f));
   draw_icon(c, which, cx + press * 0.7f, cy + press, icon);
@@ -198,7 +195,11 @@ void draw_badge(Canvas& c, float cx, float cy, float turn) {
     Point to = {lamp.x + std::cos(a) * 60, lamp.y + std::sin(a) * 22};
     float dx = to.x - lamp.x, dy = to.y - lamp.y, len = std::sqrt(dx * dx + dy * dy);
     float ux = dx / len, uy = dy / len;
-    fill_polygon(c, {{lamp.x, lamp.y - 1}, {to.x - uy * 9, to.y + ux * 9}, {to.x + uy * 9, to.y - ux * 9}, {lamp.x, lamp.y + 1}},
+    fill_polygon(c,
+                 {{lamp.x, lamp.y - 1},
+                  {to.x - uy * 9, to.y + ux * 9},
+                  {to.x + uy * 9, to.y - ux * 9},
+                  {lamp.x, lamp.y + 1}},
                  [&](Rgb& d, float x, float y) {
                    if (!inside(x, y)) return;
                    float along = ((x - lamp.x) * ux + (y - lamp.y) * uy) / len;
@@ -224,9 +225,11 @@ void draw_badge(Canvas& c, float cx, float cy, float turn) {
                  d = (red ? rgb8(190, 40, 35) : rgb8(235, 230, 220)) * (1.05f - 0.45f * (x - lamp.x + 5) / 10);
                });
   fill_rect(c, lamp.x - 3.5f, lamp.y - 2.5f, lamp.x + 3.5f, lamp.y + 4, solid(Rgb{1.6f, 1.4f, 0.9f}));
-  fill_polygon(c, {{lamp.x - 4.5f, lamp.y - 2.5f}, {lamp.x, lamp.y - 6.5f}, {lamp.x + 4.5f, lamp.y - 2.5f}}, solid(rgb8(40, 30, 30)));
+  fill_polygon(c, {{lamp.x - 4.5f, lamp.y - 2.5f}, {lamp.x, lamp.y - 6.5f}, {lamp.x + 4.5f, lamp.y - 2.5f}},
+               solid(rgb8(40, 30, 30)));
   glow(c, lamp.x, lamp.y + 1, 9, Rgb{0.8f, 0.6f, 0.3f});
-  fill_polygon(c, {{lamp.x - 12, cy + 17}, {lamp.x - 6, cy + 13}, {lamp.x + 7, cy + 13}, {lamp.x + 13, cy + 18}}, solid(rgb8(25, 22, 28)));
+  fill_polygon(c, {{lamp.x - 12, cy + 17}, {lamp.x - 6, cy + 13}, {lamp.x + 7, cy + 13}, {lamp.x + 13, cy + 18}},
+               solid(rgb8(25, 22, 28)));
 }
 
 namespace {
@@ -258,7 +261,8 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   const float title_scale = fitted_scale(title, 2, SCREEN_WIDTH - 328 - 8);
   draw_glyph_text(c, title, 330, 20, title_scale, Rgb{0.02f, 0.02f, 0.04f});
   draw_glyph_text(c, title, 328, 18, title_scale, mix(PAPER, BRASS, 0.3f));
-  draw_glyph_text(c, texts.subtitle.c_str(), 329, 56, fitted_scale(texts.subtitle.c_str(), 1, SCREEN_WIDTH - 329 - 8), TEAL);
+  draw_glyph_text(c, texts.subtitle.c_str(), 329, 56, fitted_scale(texts.subtitle.c_str(), 1, SCREEN_WIDTH - 329 - 8),
+                  TEAL);
   draw_badge_socket(c, LOGO_X + LOGO_SIZE / 2, LOGO_Y + LOGO_SIZE / 2);
 
   // The caption display above the photograph, and the photograph's frame.
@@ -363,10 +367,14 @@ const char* const corner_map[CORNER_RECT.height] = {
 
 std::uint32_t corner_colour(char ch, int x, int y) {
   switch (ch) {
-    case 's': return opaque(20, 14, 8);
-    case 'h': return opaque(250, 215, 140);
-    case 'd': return opaque(120, 80, 30);
-    case 'L': return opaque(255, 250, 220);
+    case 's':
+      return opaque(20, 14, 8);
+    case 'h':
+      return opaque(250, 215, 140);
+    case 'd':
+      return opaque(120, 80, 30);
+    case 'L':
+      return opaque(255, 250, 220);
     default: {
       int t = x * 4 + y;
       return opaque(225 - t, 160 - t, 70 - t / 2);
@@ -458,8 +466,7 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
   for (int i = 0; i < BUTTON_COUNT; ++i) {
     const Button& b = buttons[i];
     const ScreenRect& block = BUTTON_RECTS[i];
-    write_block(dir, b.idle, block.width, block.height,
-                block_of(decoded, block.x, block.y, block.width, block.height));
+    write_block(dir, b.idle, block.width, block.height, block_of(decoded, block.x, block.y, block.width, block.height));
     const Look looks[2] = {Look::HOVER, i == 0 ? Look::AUTOPLAY : Look::PRESSED};
     const char* names[2] = {b.hover, b.other};
     for (int k = 0; k < 2; ++k) {

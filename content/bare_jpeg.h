@@ -20,8 +20,7 @@
 // colour space `out_color_space` (JCS_UNKNOWN: libjpeg's default for the file),
 // and hands every row of samples to `take_row(row, y, info)` as it comes.
 template <typename AttachSource, typename TakeRow>
-void bare_jpeg_decode(AttachSource attach_source, TakeRow take_row,
-                      J_COLOR_SPACE out_color_space = JCS_UNKNOWN) {
+void bare_jpeg_decode(AttachSource attach_source, TakeRow take_row, J_COLOR_SPACE out_color_space = JCS_UNKNOWN) {
   jpeg_decompress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);
@@ -31,7 +30,7 @@ void bare_jpeg_decode(AttachSource attach_source, TakeRow take_row,
   if (out_color_space != JCS_UNKNOWN) info.out_color_space = out_color_space;
   jpeg_start_decompress(&info);
   JSAMPARRAY row = (*info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&info), JPOOL_IMAGE,
-                                              info.output_width * info.output_components, 1);
+                                             info.output_width * info.output_components, 1);
   while (info.output_scanline < info.output_height) {
     const JDIMENSION y = info.output_scanline;
     jpeg_read_scanlines(&info, row, 1);
@@ -53,19 +52,18 @@ struct JpegSamples {
 inline JpegSamples bare_jpeg_samples(const std::uint8_t* data, std::size_t size,
                                      J_COLOR_SPACE out_color_space = JCS_UNKNOWN) {
   JpegSamples picture;
-  bare_jpeg_decode(
-      [&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, data, static_cast<unsigned long>(size)); },
-      [&](const std::uint8_t* row, JDIMENSION y, const jpeg_decompress_struct& info) {
-        const std::size_t row_size = std::size_t{info.output_width} * info.output_components;
-        if (picture.samples.empty()) {
-          picture.width = static_cast<int>(info.output_width);
-          picture.height = static_cast<int>(info.output_height);
-          picture.components = info.output_components;
-          picture.samples.resize(row_size * info.output_height);
-        }
-        std::memcpy(picture.samples.data() + row_size * y, row, row_size);
-      },
-      out_color_space);
+  bare_jpeg_decode([&](jpeg_decompress_struct& info) { jpeg_mem_src(&info, data, static_cast<unsigned long>(size)); },
+                   [&](const std::uint8_t* row, JDIMENSION y, const jpeg_decompress_struct& info) {
+                     const std::size_t row_size = std::size_t{info.output_width} * info.output_components;
+                     if (picture.samples.empty()) {
+                       picture.width = static_cast<int>(info.output_width);
+                       picture.height = static_cast<int>(info.output_height);
+                       picture.components = info.output_components;
+                       picture.samples.resize(row_size * info.output_height);
+                     }
+                     std::memcpy(picture.samples.data() + row_size * y, row, row_size);
+                   },
+                   out_color_space);
   return picture;
 }
 

@@ -154,9 +154,8 @@ Canvas downsample2(const Canvas& c) {
   Canvas out = make_canvas(c.width / 2, c.height / 2, {0, 0, 0}, c.scale / 2);
   for (int y = 0; y < out.height; ++y)
     for (int x = 0; x < out.width; ++x)
-      out.at(x, y) = (c.at(2 * x, 2 * y) + c.at(2 * x + 1, 2 * y) + c.at(2 * x, 2 * y + 1) +
-                      c.at(2 * x + 1, 2 * y + 1)) *
-                     0.25f;
+      out.at(x, y) =
+          (c.at(2 * x, 2 * y) + c.at(2 * x + 1, 2 * y) + c.at(2 * x, 2 * y + 1) + c.at(2 * x + 1, 2 * y + 1)) * 0.25f;
   return out;
 }
 
@@ -203,8 +202,7 @@ void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes)
   if (!ok) fail("cannot write", path);
 }
 
-void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-                int quality) {
+void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr jerr;
   cinfo.err = jpeg_std_error(&jerr);

@@ -37,7 +37,7 @@ struct Point {
 // 0..1 floats; values above 1 are light that the film
 // finish rolls off softly instead of clipping.
 struct Canvas {
-  int width = 0;   // in pixels
+  int width = 0;  // in pixels
   int height = 0;
   float scale = 1;  // pixels per drawing unit: shapes are given in units
   std::vector<Rgb> px;
@@ -175,8 +175,7 @@ void vignette(Canvas& c, float strength);
 void bloom(Canvas& c, float threshold, float amount);
 // Draws a line of text with the show's glyph shapes, each glyph pixel a
 // square of `scale` canvas pixels.
-void draw_glyph_text(Canvas& c, const char* text, float x, float y, float scale, Rgb col,
-                     float a = 1.0f);
+void draw_glyph_text(Canvas& c, const char* text, float x, float y, float scale, Rgb col, float a = 1.0f);
 // Width in canvas pixels of draw_glyph_text's text.
 float glyph_text_width(const char* text, float scale);
 
@@ -190,8 +189,7 @@ Canvas downsample2(const Canvas& c);
 std::vector<std::uint8_t> develop(const Canvas& c, std::uint32_t grain_seed, float grain);
 
 // Writes 8-bit RGB rows as a baseline JPEG of the given quality.
-void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb,
-                int quality);
+void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality);
 // Reads a JPEG the way the program does (libjpeg defaults) into 8-bit RGB.
 std::vector<std::uint8_t> read_jpeg(const std::string& path, int& width, int& height);
 // Writes 32-bit pixels (blue in bits 0-7, green 8-15, red 16-23, alpha 24-31),

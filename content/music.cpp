@@ -124,8 +124,7 @@ std::vector<double> additive(const std::vector<double>& amps, int cycles, std::u
   std::vector<double> s(static_cast<std::size_t>(PERIOD) * cycles);
   for (std::size_t n = 0; n < amps.size(); ++n) {
     double ph = hash01(static_cast<int>(n), 0, phase_seed) * 2 * PI;
-    for (std::size_t i = 0; i < s.size(); ++i)
-      s[i] += amps[n] * std::sin(2 * PI * (n + 1) * i / PERIOD + ph);
+    for (std::size_t i = 0; i < s.size(); ++i) s[i] += amps[n] * std::sin(2 * PI * (n + 1) * i / PERIOD + ph);
   }
   return s;
 }
@@ -202,8 +201,7 @@ Instrument synth_pluck() {
 
 // Volumes (0..64) of the parts, balanced so that the mix peaks well below
 // full scale.
-constexpr int KICK_VOL = 52, SNARE_VOL = 40, HAT_VOL = 22, BASS_VOL = 40, PAD_VOL = 17, LEAD_VOL = 34,
-              PLUCK_VOL = 20;
+constexpr int KICK_VOL = 52, SNARE_VOL = 40, HAT_VOL = 22, BASS_VOL = 40, PAD_VOL = 17, LEAD_VOL = 34, PLUCK_VOL = 20;
 
 enum Channel { CH_DRUMS, CH_HATS, CH_BASS, CH_PAD1, CH_PAD2, CH_PAD3, CH_LEAD, CH_PLUCK };
 // Where each channel sits in the stereo picture, 0 (left) to 255 (right):
@@ -461,9 +459,9 @@ void write_instrument(Writer& w, const Instrument& in) {
   std::size_t start = w.bytes.size();
   w.u32(HEADER_SIZE);
   w.text(in.name, 22);
-  w.u8(0);   // type
-  w.u16(1);  // one sample
-  w.u32(40);  // sample header size
+  w.u8(0);                               // type
+  w.u16(1);                              // one sample
+  w.u32(40);                             // sample header size
   for (int i = 0; i < 96; ++i) w.u8(0);  // every note plays sample 0
   for (int i = 0; i < 12; ++i) {
     if (i < static_cast<int>(in.envelope.points.size()))
@@ -475,8 +473,8 @@ void write_instrument(Writer& w, const Instrument& in) {
   w.u8(static_cast<int>(in.envelope.points.size()));
   w.u8(0);
   w.u8(in.envelope.sustain);
-  w.u8(0), w.u8(0);  // volume loop start, end
-  w.u8(0), w.u8(0), w.u8(0);  // panning sustain, loop start, end
+  w.u8(0), w.u8(0);                          // volume loop start, end
+  w.u8(0), w.u8(0), w.u8(0);                 // panning sustain, loop start, end
   w.u8(in.envelope.points.empty() ? 0 : 3);  // volume envelope on, with sustain
   w.u8(0);
   w.u8(0);  // vibrato: sine

@@ -421,5 +421,6 @@ void write_own_show(const OwnShow& show, const std::string& show_dir) {
   make_artwork(images, show.texts, !show.has_intro);
   if (show.has_intro) write_jpeg(images + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, show.intro.rgb, 92);
   for (std::size_t i = 0; i < show.photos.size(); ++i)
-    write_jpeg(images + "/" + show.photo_names[i] + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height, show.photos[i].rgb, 90);
+    write_jpeg(images + "/" + show.photo_names[i] + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height, show.photos[i].rgb,
+               90);
 }

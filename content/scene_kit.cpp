@@ -159,10 +159,12 @@ void lighthouse(Canvas& c, float x, float base_y, float h, Rgb body, float lamp)
   float wb = h * 0.12f, wt = h * 0.075f, top = base_y - h;
   // Rock.
   std::vector<Point> rock = {{x - h * 0.45f, base_y + 6}, {x - h * 0.3f, base_y - 3}, {x - h * 0.1f, base_y - 5},
-                             {x + h * 0.2f, base_y - 4}, {x + h * 0.4f, base_y + 1}, {x + h * 0.55f, base_y + 8}};
+                             {x + h * 0.2f, base_y - 4},  {x + h * 0.4f, base_y + 1}, {x + h * 0.55f, base_y + 8}};
   fill_polygon(c, rock, textured(body * 0.25f, 31, 0.4f, 0.8f));
   // Tower with red and white bands, lit from the left.
-  std::vector<Point> tower = {{x - wb, base_y - 2}, {x - wt, top + h * 0.12f}, {x + wt, top + h * 0.12f},
+  std::vector<Point> tower = {{x - wb, base_y - 2},
+                              {x - wt, top + h * 0.12f},
+                              {x + wt, top + h * 0.12f},
                               {x + wb, base_y - 2}};
   fill_polygon(c, tower, [&](Rgb& d, float px, float py) {
     float t = (base_y - py) / h;
@@ -205,11 +207,13 @@ void fir(Canvas& c, float x, float base_y, float h, Rgb col) {
 // --- people ------------------------------------------------------------------
 
 Figure some_figure(std::uint32_t seed, Rgb tint, float light) {
-  static const Rgb shirts[] = {{0.55f, 0.12f, 0.12f}, {0.12f, 0.25f, 0.5f}, {0.2f, 0.4f, 0.25f},
-                               {0.6f, 0.5f, 0.2f},    {0.3f, 0.3f, 0.32f},  {0.45f, 0.3f, 0.5f},
-                               {0.1f, 0.1f, 0.12f},   {0.7f, 0.65f, 0.6f}};
+  static const Rgb shirts[] = {{0.55f, 0.12f, 0.12f}, {0.12f, 0.25f, 0.5f}, {0.2f, 0.4f, 0.25f}, {0.6f, 0.5f, 0.2f},
+                               {0.3f, 0.3f, 0.32f},   {0.45f, 0.3f, 0.5f},  {0.1f, 0.1f, 0.12f}, {0.7f, 0.65f, 0.6f}};
   static const Rgb skins[] = {{0.85f, 0.65f, 0.5f}, {0.6f, 0.42f, 0.3f}, {0.95f, 0.78f, 0.65f}, {0.4f, 0.27f, 0.2f}};
-  static const Rgb hairs[] = {{0.1f, 0.07f, 0.05f}, {0.35f, 0.22f, 0.1f}, {0.6f, 0.5f, 0.3f}, {0.05f, 0.05f, 0.05f},
+  static const Rgb hairs[] = {{0.1f, 0.07f, 0.05f},
+                              {0.35f, 0.22f, 0.1f},
+                              {0.6f, 0.5f, 0.3f},
+                              {0.05f, 0.05f, 0.05f},
                               {0.5f, 0.2f, 0.1f}};
   Dice d(seed);
   Figure f;
@@ -240,8 +244,10 @@ void person(Canvas& c, float x, float feet_y, float h, const Figure& f, bool fac
   float sw = h * 0.13f;
   // Legs.
   Rgb legs = f.body * 0.45f + Rgb{0.02f, 0.03f, 0.06f};
-  stroke(c, {x - sw * 0.4f, hip_y}, {x - sw * 0.45f, feet_y - h * 0.02f}, h * 0.085f, rim_lit(legs, f, x - sw * 0.45f, h * 0.05f));
-  stroke(c, {x + sw * 0.4f, hip_y}, {x + sw * 0.45f, feet_y - h * 0.02f}, h * 0.085f, rim_lit(legs, f, x + sw * 0.45f, h * 0.05f));
+  stroke(c, {x - sw * 0.4f, hip_y}, {x - sw * 0.45f, feet_y - h * 0.02f}, h * 0.085f,
+         rim_lit(legs, f, x - sw * 0.45f, h * 0.05f));
+  stroke(c, {x + sw * 0.4f, hip_y}, {x + sw * 0.45f, feet_y - h * 0.02f}, h * 0.085f,
+         rim_lit(legs, f, x + sw * 0.45f, h * 0.05f));
   // Arms.
   Rgb sleeve = f.body * 0.9f;
   for (int side = -1; side <= 1; side += 2) {
@@ -259,9 +265,9 @@ void person(Canvas& c, float x, float feet_y, float h, const Figure& f, bool fac
     fill_ellipse(c, hand.x, hand.y, h * 0.03f, h * 0.035f, solid(facing ? f.skin : f.skin * 0.7f));
   }
   // Torso: shoulders to hips, a little narrower at the waist.
-  std::vector<Point> torso = {{x - sw, shoulder_y + h * 0.03f}, {x - sw * 0.8f, shoulder_y - h * 0.01f},
+  std::vector<Point> torso = {{x - sw, shoulder_y + h * 0.03f},        {x - sw * 0.8f, shoulder_y - h * 0.01f},
                               {x + sw * 0.8f, shoulder_y - h * 0.01f}, {x + sw, shoulder_y + h * 0.03f},
-                              {x + sw * 0.75f, hip_y + h * 0.03f}, {x - sw * 0.75f, hip_y + h * 0.03f}};
+                              {x + sw * 0.75f, hip_y + h * 0.03f},     {x - sw * 0.75f, hip_y + h * 0.03f}};
   fill_polygon(c, torso, [&](Rgb& d, float px, float py) {
     float shade = 1.0f - 0.25f * clamp01((py - shoulder_y) / (hip_y - shoulder_y));
     rim_lit(f.body * shade, f, x, sw)(d, px, py);
@@ -274,8 +280,10 @@ void person(Canvas& c, float x, float feet_y, float h, const Figure& f, bool fac
     // Hair on top, and a hint of eyes.
     fill_ellipse(c, x, hy - head_r * 0.45f, head_r * 0.88f, head_r * 0.6f, solid(f.hair));
     if (h > 30) {
-      fill_ellipse(c, x - head_r * 0.33f, hy + head_r * 0.1f, head_r * 0.1f, head_r * 0.08f, solid(Rgb{0.08f, 0.06f, 0.05f}));
-      fill_ellipse(c, x + head_r * 0.33f, hy + head_r * 0.1f, head_r * 0.1f, head_r * 0.08f, solid(Rgb{0.08f, 0.06f, 0.05f}));
+      fill_ellipse(c, x - head_r * 0.33f, hy + head_r * 0.1f, head_r * 0.1f, head_r * 0.08f,
+                   solid(Rgb{0.08f, 0.06f, 0.05f}));
+      fill_ellipse(c, x + head_r * 0.33f, hy + head_r * 0.1f, head_r * 0.1f, head_r * 0.08f,
+                   solid(Rgb{0.08f, 0.06f, 0.05f}));
       stroke(c, {x - head_r * 0.25f, hy + head_r * 0.5f}, {x + head_r * 0.25f, hy + head_r * 0.5f}, head_r * 0.08f,
              solid(f.skin * 0.6f));
     }
@@ -284,15 +292,16 @@ void person(Canvas& c, float x, float feet_y, float h, const Figure& f, bool fac
 
 void head_and_shoulders(Canvas& c, float x, float y, float w, const Figure& f) {
   float head_r = w * 0.28f;
-  std::vector<Point> body = {{x - w * 0.5f, y + w * 0.9f}, {x - w * 0.48f, y + w * 0.25f}, {x - w * 0.3f, y + w * 0.05f},
-                             {x + w * 0.3f, y + w * 0.05f}, {x + w * 0.48f, y + w * 0.25f}, {x + w * 0.5f, y + w * 0.9f}};
+  std::vector<Point> body = {{x - w * 0.5f, y + w * 0.9f},   {x - w * 0.48f, y + w * 0.25f},
+                             {x - w * 0.3f, y + w * 0.05f},  {x + w * 0.3f, y + w * 0.05f},
+                             {x + w * 0.48f, y + w * 0.25f}, {x + w * 0.5f, y + w * 0.9f}};
   fill_polygon(c, body, rim_lit(f.body, f, x, w * 0.5f));
   fill_rect(c, x - head_r * 0.45f, y - head_r * 0.3f, x + head_r * 0.45f, y + w * 0.1f, solid(f.skin * 0.5f));
   fill_ellipse(c, x, y - head_r * 0.9f, head_r * 0.85f, head_r, rim_lit(f.hair, f, x, head_r * 0.85f));
 }
 
-void crowd(Canvas& c, std::uint32_t seed, float y_back, float y_front, int rows, Rgb col, Rgb rim,
-           float rim_strength, float raised_hands) {
+void crowd(Canvas& c, std::uint32_t seed, float y_back, float y_front, int rows, Rgb col, Rgb rim, float rim_strength,
+           float raised_hands) {
   Dice dice(seed);
   for (int r = 0; r < rows; ++r) {
     float t = rows == 1 ? 1 : static_cast<float>(r) / (rows - 1);
@@ -334,7 +343,8 @@ void hall_inside(Canvas& c, const View& v, float day, Rgb light) {
   });
   // Side walls with a row of tall windows.
   for (int side = -1; side <= 1; side += 2) {
-    Point a = v.at(side * W, 0, 1), b = v.at(side * W, 0, Z_BACK), t1 = v.at(side * W, H, 1), t2 = v.at(side * W, H, Z_BACK);
+    Point a = v.at(side * W, 0, 1), b = v.at(side * W, 0, Z_BACK), t1 = v.at(side * W, H, 1),
+          t2 = v.at(side * W, H, Z_BACK);
     fill_polygon(c, {a, b, t2, t1}, [&](Rgb& d, float x, float y) {
       float z = v.focal * side * W / std::max(0.01f, (x - v.vx) * side);
       float Y = v.eye - (y - v.vy) * z / v.focal;
@@ -386,8 +396,8 @@ void monitor(Canvas& c, Point p, float w, Rgb screen, float glow_amount) {
 void table_rows(Canvas& c, const View& v, std::uint32_t seed, float z_near, float z_far, int rows, float occupied,
                 float night) {
   Dice dice(seed);
-  static const Rgb screens[] = {{0.3f, 0.55f, 0.95f}, {0.9f, 0.9f, 0.95f}, {0.35f, 0.85f, 0.55f},
-                                {0.95f, 0.55f, 0.25f}, {0.6f, 0.4f, 0.9f},   {0.25f, 0.75f, 0.85f}};
+  static const Rgb screens[] = {{0.3f, 0.55f, 0.95f},  {0.9f, 0.9f, 0.95f}, {0.35f, 0.85f, 0.55f},
+                                {0.95f, 0.55f, 0.25f}, {0.6f, 0.4f, 0.9f},  {0.25f, 0.75f, 0.85f}};
   for (int r = rows - 1; r >= 0; --r) {
     float t = rows == 1 ? 0 : static_cast<float>(r) / (rows - 1);
     float z = z_near * std::pow(z_far / z_near, t);
@@ -419,10 +429,11 @@ void table_rows(Canvas& c, const View& v, std::uint32_t seed, float z_near, floa
   }
 }
 
-void big_screen(Canvas& c, float x0, float y0, float x1, float y1,
-                const std::function<Rgb(float u, float v)>& paint, float glow_amount) {
+void big_screen(Canvas& c, float x0, float y0, float x1, float y1, const std::function<Rgb(float u, float v)>& paint,
+                float glow_amount) {
   fill_rect(c, x0 - 2, y0 - 2, x1 + 2, y1 + 2, solid(Rgb{0.02f, 0.02f, 0.02f}));
-  fill_rect(c, x0, y0, x1, y1, [&](Rgb& d, float x, float y) { d = paint((x - x0) / (x1 - x0), (y - y0) / (y1 - y0)); });
+  fill_rect(c, x0, y0, x1, y1,
+            [&](Rgb& d, float x, float y) { d = paint((x - x0) / (x1 - x0), (y - y0) / (y1 - y0)); });
   if (glow_amount > 0) {
     Rgb mean = paint(0.5f, 0.5f) * 0.5f + paint(0.25f, 0.3f) * 0.25f + paint(0.75f, 0.7f) * 0.25f;
     glow(c, (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) * 0.9f, mean * (0.25f * glow_amount));

@@ -42,8 +42,8 @@ void fir(Canvas& c, float x, float base_y, float h, Rgb col);
 // --- people ------------------------------------------------------------------
 
 struct Figure {
-  Rgb body;       // clothing
-  Rgb skin;       // face and hands (ignored from behind)
+  Rgb body;  // clothing
+  Rgb skin;  // face and hands (ignored from behind)
   Rgb hair;
   Rgb rim_col;    // light from behind, along the outline
   float rim = 0;  // strength of that light
@@ -55,8 +55,8 @@ void person(Canvas& c, float x, float feet_y, float h, const Figure& f, bool fac
 // shoulder width.
 void head_and_shoulders(Canvas& c, float x, float y, float w, const Figure& f);
 // A crowd seen from behind: `rows` rows from y_back (small) to y_front (large).
-void crowd(Canvas& c, std::uint32_t seed, float y_back, float y_front, int rows, Rgb col, Rgb rim,
-           float rim_strength, float raised_hands);
+void crowd(Canvas& c, std::uint32_t seed, float y_back, float y_front, int rows, Rgb col, Rgb rim, float rim_strength,
+           float raised_hands);
 // A figure for the crowd, varied by `seed`, in the colours of the scene.
 Figure some_figure(std::uint32_t seed, Rgb tint, float light);
 
@@ -64,9 +64,9 @@ Figure some_figure(std::uint32_t seed, Rgb tint, float light);
 
 // A camera inside a room: floor at Y = 0, X to the right, Z away from us.
 struct View {
-  float vx, vy;   // vanishing point
-  float focal;    // units per world unit at Z = 1
-  float eye;      // eye height above the floor
+  float vx, vy;  // vanishing point
+  float focal;   // units per world unit at Z = 1
+  float eye;     // eye height above the floor
   Point at(float x, float y, float z) const { return {vx + focal * x / z, vy + focal * (eye - y) / z}; }
 };
 
@@ -82,8 +82,8 @@ void table_rows(Canvas& c, const View& v, std::uint32_t seed, float z_near, floa
                 float night);
 // A big projection screen with a frame; paint fills its picture in the
 // rectangle's own 0..1 coordinates.
-void big_screen(Canvas& c, float x0, float y0, float x1, float y1,
-                const std::function<Rgb(float u, float v)>& paint, float glow_amount);
+void big_screen(Canvas& c, float x0, float y0, float x1, float y1, const std::function<Rgb(float u, float v)>& paint,
+                float glow_amount);
 // A stage spotlight hanging at `from`, lighting `to`.
 void spotlight(Canvas& c, Point from, Point to, float spread, Rgb col);
 // An even haze of colour over everything, as smoke in a stage light.

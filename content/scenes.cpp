@@ -37,11 +37,13 @@ void text_lines(Canvas& c, float x0, float y0, float x1, float y1, Rgb col, std:
 // A van seen from the side, facing left, back doors open when `open`.
 void van(Canvas& c, float x, float ground_y, float len, Rgb col, bool open) {
   float h = len * 0.45f, top = ground_y - h - len * 0.08f;
-  std::vector<Point> body = {{x, ground_y - len * 0.1f},     {x, top + h * 0.45f},         {x + len * 0.12f, top + h * 0.1f},
-                             {x + len * 0.28f, top},         {x + len, top},               {x + len, ground_y - len * 0.1f}};
+  std::vector<Point> body = {{x, ground_y - len * 0.1f}, {x, top + h * 0.45f}, {x + len * 0.12f, top + h * 0.1f},
+                             {x + len * 0.28f, top},     {x + len, top},       {x + len, ground_y - len * 0.1f}};
   fill_polygon(c, body, [&](Rgb& d, float, float y) { d = col * (1.1f - 0.5f * clamp01((y - top) / h)); });
-  std::vector<Point> glass = {{x + len * 0.03f, top + h * 0.45f}, {x + len * 0.13f, top + h * 0.14f},
-                              {x + len * 0.27f, top + h * 0.08f}, {x + len * 0.27f, top + h * 0.45f}};
+  std::vector<Point> glass = {{x + len * 0.03f, top + h * 0.45f},
+                              {x + len * 0.13f, top + h * 0.14f},
+                              {x + len * 0.27f, top + h * 0.08f},
+                              {x + len * 0.27f, top + h * 0.45f}};
   fill_polygon(c, glass, solid(Rgb{0.5f, 0.6f, 0.75f} * 0.6f));
   fill_rect(c, x + len * 0.3f, top + h * 0.55f, x + len * 0.98f, top + h * 0.6f, solid(col * 0.5f));
   stroke(c, {x + len * 0.29f, top + h * 0.1f}, {x + len * 0.29f, ground_y - len * 0.1f}, 0.6f, solid(col * 0.4f));
@@ -59,8 +61,10 @@ void van(Canvas& c, float x, float ground_y, float len, Rgb col, bool open) {
 // A cardboard box.
 void box(Canvas& c, float x, float y, float w, float h, Rgb col) {
   fill_rect(c, x, y, x + w, y + h, surface(col, 41, 0.3f, 0.4f));
-  fill_polygon(c, {{x, y}, {x + w * 0.25f, y - h * 0.25f}, {x + w * 1.25f, y - h * 0.25f}, {x + w, y}}, solid(col * 1.25f));
-  fill_polygon(c, {{x + w, y}, {x + w * 1.25f, y - h * 0.25f}, {x + w * 1.25f, y + h * 0.75f}, {x + w, y + h}}, solid(col * 0.7f));
+  fill_polygon(c, {{x, y}, {x + w * 0.25f, y - h * 0.25f}, {x + w * 1.25f, y - h * 0.25f}, {x + w, y}},
+               solid(col * 1.25f));
+  fill_polygon(c, {{x + w, y}, {x + w * 1.25f, y - h * 0.25f}, {x + w * 1.25f, y + h * 0.75f}, {x + w, y + h}},
+               solid(col * 0.7f));
   stroke(c, {x + w * 0.5f, y}, {x + w * 0.5f, y + h * 0.3f}, w * 0.12f, solid(Rgb{0.75f, 0.68f, 0.45f}));
 }
 
@@ -73,8 +77,10 @@ void trophy(Canvas& c, float x, float base_y, float h) {
     d = Rgb{0.06f, 0.05f, 0.05f} * (1.4f - 0.6f * s);
   });
   fill_rect(c, x - h * 0.2f, base_y - h * 0.13f, x + h * 0.2f, base_y - h * 0.07f, solid(brass * 0.7f));
-  std::vector<Point> tower = {{x - h * 0.13f, base_y - h * 0.18f}, {x - h * 0.07f, base_y - h * 0.82f},
-                              {x + h * 0.07f, base_y - h * 0.82f}, {x + h * 0.13f, base_y - h * 0.18f}};
+  std::vector<Point> tower = {{x - h * 0.13f, base_y - h * 0.18f},
+                              {x - h * 0.07f, base_y - h * 0.82f},
+                              {x + h * 0.07f, base_y - h * 0.82f},
+                              {x + h * 0.13f, base_y - h * 0.18f}};
   fill_polygon(c, tower, [&](Rgb& d, float px, float py) {
     float t = (base_y - py) / h;
     float half = 0.13f - 0.075f * (t - 0.18f) / 0.64f;
@@ -85,13 +91,15 @@ void trophy(Canvas& c, float x, float base_y, float h) {
   });
   fill_rect(c, x - h * 0.11f, base_y - h * 0.86f, x + h * 0.11f, base_y - h * 0.82f, solid(brass * 0.6f));
   fill_rect(c, x - h * 0.06f, base_y - h * 0.94f, x + h * 0.06f, base_y - h * 0.86f, solid(Rgb{1.4f, 1.2f, 0.8f}));
-  fill_polygon(c, {{x - h * 0.08f, base_y - h * 0.94f}, {x, base_y - h}, {x + h * 0.08f, base_y - h * 0.94f}}, solid(brass * 0.8f));
+  fill_polygon(c, {{x - h * 0.08f, base_y - h * 0.94f}, {x, base_y - h}, {x + h * 0.08f, base_y - h * 0.94f}},
+               solid(brass * 0.8f));
   glow(c, x - h * 0.04f, base_y - h * 0.6f, h * 0.08f, Rgb{1.0f, 0.9f, 0.7f} * 0.6f);
 }
 
 // A stage: a dark platform whose front edge is at front_y.
 void stage(Canvas& c, float x0, float x1, float top_y, float front_y, Rgb col) {
-  fill_rect(c, x0, top_y, x1, front_y, [&](Rgb& d, float, float y) { d = col * (0.6f + 0.5f * clamp01((y - top_y) / (front_y - top_y))); });
+  fill_rect(c, x0, top_y, x1, front_y,
+            [&](Rgb& d, float, float y) { d = col * (0.6f + 0.5f * clamp01((y - top_y) / (front_y - top_y))); });
   fill_rect(c, x0, front_y, x1, front_y + 14, solid(Rgb{0.02f, 0.02f, 0.025f}));
   stroke(c, {x0, front_y}, {x1, front_y}, 0.8f, solid(col * 1.6f));
 }
@@ -213,7 +221,8 @@ void scene_tidewire_title(Canvas& c) {
   fill_rect(c, 82, 116, 178, 131, solid(rgb8(16, 40, 66)));
   stroke(c, {82, 116}, {178, 116}, 0.8f, solid(Rgb{0.9f, 0.7f, 0.3f}));
   stroke(c, {82, 131}, {178, 131}, 0.8f, solid(Rgb{0.9f, 0.7f, 0.3f}));
-  draw_glyph_text(c, "TIDEWIRE 24", 130 - glyph_text_width("TIDEWIRE 24", 0.8f) / 2, 119.5f, 0.8f, Rgb{1.4f, 1.05f, 0.5f});
+  draw_glyph_text(c, "TIDEWIRE 24", 130 - glyph_text_width("TIDEWIRE 24", 0.8f) / 2, 119.5f, 0.8f,
+                  Rgb{1.4f, 1.05f, 0.5f});
   fill_rect(c, 118, 152, 142, 180, solid(Rgb{1.5f, 1.05f, 0.6f}));
   glow(c, 130, 170, 45, Rgb{0.5f, 0.3f, 0.12f});
   Dice d(6);
@@ -244,7 +253,8 @@ void scene_departure(Canvas& c) {
     }
   }
   fill_rect(c, 0, 175, 320, 240, [&](Rgb& px, float x, float y) {
-    px = rgb8(55, 55, 68) * (0.8f + 0.3f * fbm(x / 8, y / 3, 24, 3)) + Rgb{0.3f, 0.2f, 0.12f} * (0.4f * clamp01((y - 175) / 65));
+    px = rgb8(55, 55, 68) * (0.8f + 0.3f * fbm(x / 8, y / 3, 24, 3)) +
+         Rgb{0.3f, 0.2f, 0.12f} * (0.4f * clamp01((y - 175) / 65));
   });
   fill_rect(c, 0, 173, 320, 177, solid(rgb8(90, 88, 96)));
   // A street lamp and the van being loaded.
@@ -438,7 +448,9 @@ void scene_machine(Canvas& c) {
   fill_polygon(c, {{0, 150}, {320, 120}, {320, 240}, {0, 240}}, wood(rgb8(110, 80, 55)));
   // The beige case with its keyboard, seen at an angle from close by.
   std::vector<Point> top = {{20, 150}, {260, 118}, {320, 160}, {320, 200}, {60, 240}, {0, 240}, {0, 175}};
-  fill_polygon(c, top, [&](Rgb& d, float x, float y) { d = rgb8(205, 195, 170) * (0.75f + 0.25f * (1 - x / 320)) * (0.9f + 0.1f * y / 240); });
+  fill_polygon(c, top, [&](Rgb& d, float x, float y) {
+    d = rgb8(205, 195, 170) * (0.75f + 0.25f * (1 - x / 320)) * (0.9f + 0.1f * y / 240);
+  });
   keyboard(c, {40, 165}, {250, 135}, {305, 175}, {75, 222}, rgb8(120, 105, 90), 5, 15);
   // The logo plate and power light.
   fill_rect(c, 30, 178, 58, 185, solid(rgb8(60, 55, 50)));
@@ -466,7 +478,8 @@ void scene_big_screen(Canvas& c) {
   // Two people on ladders, one at each side.
   for (int side = -1; side <= 1; side += 2) {
     float x = side < 0 ? tl.x - 8 : br.x + 8;
-    for (int r = 0; r < 8; ++r) stroke(c, {x - 6, 205 - r * 12.0f}, {x + 6, 205 - r * 12.0f}, 1.2f, solid(rgb8(180, 170, 60)));
+    for (int r = 0; r < 8; ++r)
+      stroke(c, {x - 6, 205 - r * 12.0f}, {x + 6, 205 - r * 12.0f}, 1.2f, solid(rgb8(180, 170, 60)));
     stroke(c, {x - 6, 210}, {x - 3, 110}, 1.6f, solid(rgb8(200, 190, 70)));
     stroke(c, {x + 6, 210}, {x + 3, 110}, 1.6f, solid(rgb8(200, 190, 70)));
     Figure f = some_figure(101 + side, Rgb{1, 1, 1}, 0.7f);
@@ -523,7 +536,8 @@ void scene_noodle_stall(Canvas& c) {
   fill_rect(c, 0, 150, 320, 240, wood(rgb8(120, 75, 45)));
   fill_rect(c, 0, 146, 320, 154, solid(rgb8(90, 55, 35)));
   for (float x : {40.0f, 280.0f}) {
-    fill_rect(c, x - 28, 105, x + 28, 150, [&](Rgb& d, float px, float) { d = rgb8(170, 170, 175) * (1.2f - 0.6f * std::fabs(px - x) / 28); });
+    fill_rect(c, x - 28, 105, x + 28, 150,
+              [&](Rgb& d, float px, float) { d = rgb8(170, 170, 175) * (1.2f - 0.6f * std::fabs(px - x) / 28); });
     fill_ellipse(c, x, 105, 28, 6, solid(rgb8(120, 70, 30)));
     steam(c, x, 105, 70, static_cast<std::uint32_t>(x));
   }
@@ -556,7 +570,8 @@ void scene_synth(Canvas& c) {
   fill_all(c, [&](Rgb& d, float x, float y) { d = mix(rgb8(25, 22, 30), rgb8(10, 10, 14), (x + y) / 560); });
   // The synthesizer panel, slanted towards us.
   std::vector<Point> panel = {{0, 40}, {320, 20}, {320, 165}, {0, 180}};
-  fill_polygon(c, panel, [&](Rgb& d, float x, float y) { d = rgb8(45, 45, 50) * (0.8f + 0.3f * fbm(x / 3, y / 40, 151, 2)); });
+  fill_polygon(c, panel,
+               [&](Rgb& d, float x, float y) { d = rgb8(45, 45, 50) * (0.8f + 0.3f * fbm(x / 3, y / 40, 151, 2)); });
   for (int r = 0; r < 3; ++r)
     for (int k = 0; k < 9; ++k) {
       float x = 22 + k * 34, y = 55 + r * 34 - x * 0.06f;
@@ -583,7 +598,8 @@ void scene_synth(Canvas& c) {
   // The keys at the bottom.
   for (int k = 0; k < 22; ++k) {
     float x = k * 15.0f;
-    fill_rect(c, x + 0.6f, 185, x + 14.4f, 240, [&](Rgb& d, float, float y) { d = rgb8(235, 232, 225) * (0.8f + 0.2f * (y - 185) / 55); });
+    fill_rect(c, x + 0.6f, 185, x + 14.4f, 240,
+              [&](Rgb& d, float, float y) { d = rgb8(235, 232, 225) * (0.8f + 0.2f * (y - 185) / 55); });
   }
   for (int k = 0; k < 22; ++k)
     if (k % 7 != 2 && k % 7 != 6) fill_rect(c, k * 15.0f + 10, 185, k * 15.0f + 20, 220, solid(rgb8(20, 20, 22)));
@@ -666,7 +682,8 @@ void scene_sunrise_sea(Canvas& c) {
   sun(c, 175, 128, 13, Rgb{1.8f, 1.3f, 0.7f}, Rgb{1.0f, 0.5f, 0.2f});
   sea(c, 212, 130, rgb8(230, 140, 100), rgb8(40, 40, 70), 175, Rgb{1.3f, 0.8f, 0.4f});
   // Rocks in the foreground with two people sitting on them.
-  std::vector<Point> rocks = {{-2, 200}, {40, 180}, {90, 186}, {130, 200}, {160, 215}, {200, 222}, {322, 230}, {322, 242}, {-2, 242}};
+  std::vector<Point> rocks = {{-2, 200},  {40, 180},  {90, 186},  {130, 200}, {160, 215},
+                              {200, 222}, {322, 230}, {322, 242}, {-2, 242}};
   fill_polygon(c, rocks, surface(rgb8(25, 20, 25), 213, 0.3f, 0.8f));
   for (int i = 0; i < 2; ++i) {
     Figure f = some_figure(214 + i, Rgb{0.3f, 0.25f, 0.3f}, 0.6f);
@@ -686,7 +703,8 @@ void scene_coffee(Canvas& c) {
     d = Rgb{0.8f, 0.82f, 0.85f} * chrome;
   });
   fill_rect(c, 40, 30, 280, 45, solid(rgb8(150, 30, 30)));
-  draw_glyph_text(c, "TIDEWIRE CAFE", 160 - glyph_text_width("TIDEWIRE CAFE", 0.7f) / 2, 34, 0.7f, Rgb{1.0f, 0.95f, 0.85f});
+  draw_glyph_text(c, "TIDEWIRE CAFE", 160 - glyph_text_width("TIDEWIRE CAFE", 0.7f) / 2, 34, 0.7f,
+                  Rgb{1.0f, 0.95f, 0.85f});
   fill_ellipse(c, 160, 80, 20, 20, solid(rgb8(30, 30, 30)));
   fill_ellipse(c, 160, 80, 17, 17, solid(rgb8(240, 235, 220)));
   stroke(c, {160, 80}, {170, 70}, 1.2f, solid(rgb8(200, 20, 20)));
@@ -712,8 +730,10 @@ void scene_pixel_art(Canvas& c) {
     int px = static_cast<int>((x - 38) / 6), py = static_cast<int>((y - 18) / 6);  // 40 x 29 art pixels
     Rgb col;
     float wave = 19 + std::sin(px * 0.6f) * 1.5f;
-    if (py < wave) col = py < 8 ? rgb8(40, 40, 70) : rgb8(70, 70, 110);
-    else col = (px + py) % 5 == 0 ? rgb8(200, 220, 240) : rgb8(30, 60, 110);
+    if (py < wave)
+      col = py < 8 ? rgb8(40, 40, 70) : rgb8(70, 70, 110);
+    else
+      col = (px + py) % 5 == 0 ? rgb8(200, 220, 240) : rgb8(30, 60, 110);
     if (hash01(px, py, 231) > 0.97f && py < 10) col = rgb8(230, 230, 255);
     // The tower.
     if (px >= 27 && px <= 30 && py >= 8 && py < 21) col = (py / 2) % 2 ? rgb8(200, 40, 40) : rgb8(240, 240, 240);
@@ -801,10 +821,13 @@ void scene_concert(Canvas& c) {
 
 void scene_prizegiving(Canvas& c) {
   fill_all(c, [&](Rgb& d, float, float y) { d = mix(rgb8(15, 20, 45), rgb8(35, 30, 50), y / 240); });
-  big_screen(c, 60, 10, 260, 70, [](float u, float v) {
-    Rgb bg = mix(Rgb{0.1f, 0.2f, 0.5f}, Rgb{0.05f, 0.08f, 0.2f}, v);
-    return bg + Rgb{0.8f, 0.6f, 0.2f} * (std::fabs(v - 0.5f) < 0.06f && u > 0.15f && u < 0.85f ? 1.0f : 0.0f);
-  }, 0.8f);
+  big_screen(
+      c, 60, 10, 260, 70,
+      [](float u, float v) {
+        Rgb bg = mix(Rgb{0.1f, 0.2f, 0.5f}, Rgb{0.05f, 0.08f, 0.2f}, v);
+        return bg + Rgb{0.8f, 0.6f, 0.2f} * (std::fabs(v - 0.5f) < 0.06f && u > 0.15f && u < 0.85f ? 1.0f : 0.0f);
+      },
+      0.8f);
   draw_glyph_text(c, "WINNERS", 160 - glyph_text_width("WINNERS", 1.0f) / 2, 22, 1.0f, Rgb{1.3f, 1.1f, 0.6f});
   stage(c, 0, 320, 150, 180, rgb8(45, 35, 50));
   // The podium: gold in the middle, silver left, bronze right.
@@ -846,7 +869,8 @@ void scene_group_photo(Canvas& c) {
   fill_rect(c, 0, 150, 320, 240, surface(rgb8(120, 115, 110), 302, 0.15f, 0.3f));
   // The banner over the group.
   fill_rect(c, 80, 50, 240, 66, solid(rgb8(16, 40, 66)));
-  draw_glyph_text(c, "TIDEWIRE 24", 160 - glyph_text_width("TIDEWIRE 24", 0.9f) / 2, 53.5f, 0.9f, Rgb{1.3f, 1.0f, 0.5f});
+  draw_glyph_text(c, "TIDEWIRE 24", 160 - glyph_text_width("TIDEWIRE 24", 0.9f) / 2, 53.5f, 0.9f,
+                  Rgb{1.3f, 1.0f, 0.5f});
   // Three rows of people facing the camera, the back row smallest.
   Dice d(303);
   for (int row = 0; row < 3; ++row) {
@@ -867,11 +891,13 @@ void scene_packing_up(Canvas& c) {
   // Folded tables leaning on the wall, stacked chairs and boxes.
   for (int i = 0; i < 5; ++i) {
     Point a = v.at(8, 0, 8 + i * 0.6f), b = v.at(10.8f, 3, 8 + i * 0.6f);
-    fill_polygon(c, {{a.x, a.y}, {a.x + 6, a.y}, {b.x + 6, b.y}, {b.x, b.y}}, solid(rgb8(180, 170, 150) * (0.8f + 0.05f * i)));
+    fill_polygon(c, {{a.x, a.y}, {a.x + 6, a.y}, {b.x + 6, b.y}, {b.x, b.y}},
+                 solid(rgb8(180, 170, 150) * (0.8f + 0.05f * i)));
   }
   for (int s = 0; s < 3; ++s) {
     Point p = v.at(-6.0f + s * 1.2f, 0, 6);
-    for (int k = 0; k < 8; ++k) stroke(c, {p.x - 8, p.y - 12 - k * 3.0f}, {p.x + 8, p.y - 12 - k * 3.0f}, 1.2f, solid(rgb8(60, 70, 90)));
+    for (int k = 0; k < 8; ++k)
+      stroke(c, {p.x - 8, p.y - 12 - k * 3.0f}, {p.x + 8, p.y - 12 - k * 3.0f}, 1.2f, solid(rgb8(60, 70, 90)));
     stroke(c, {p.x - 8, p.y}, {p.x - 8, p.y - 36}, 1, solid(rgb8(50, 50, 55)));
     stroke(c, {p.x + 8, p.y}, {p.x + 8, p.y - 36}, 1, solid(rgb8(50, 50, 55)));
   }
@@ -950,23 +976,40 @@ struct Scene {
 };
 
 const Scene scenes[] = {
-    {"tidewire_title", scene_tidewire_title}, {"departure", scene_departure},
-    {"road_north", scene_road_north},         {"first_sea", scene_first_sea},
-    {"ferry_hall", scene_ferry_hall},         {"entrance", scene_entrance},
-    {"empty_hall", scene_empty_hall},         {"setup_desk", scene_setup_desk},
-    {"hall_filling", scene_hall_filling},     {"machine", scene_machine},
-    {"big_screen", scene_big_screen},         {"opening", scene_opening},
-    {"hall_night", scene_hall_night},         {"noodle_stall", scene_noodle_stall},
-    {"seminar", scene_seminar},               {"synth", scene_synth},
-    {"music_compo", scene_music_compo},       {"graphics_compo", scene_graphics_compo},
-    {"harbour_moon", scene_harbour_moon},     {"sleeping", scene_sleeping},
-    {"sunrise_sea", scene_sunrise_sea},       {"coffee", scene_coffee},
-    {"pixel_art", scene_pixel_art},           {"demo_compo", scene_demo_compo},
-    {"crowd", scene_crowd},                   {"voting", scene_voting},
-    {"concert", scene_concert},               {"prizegiving", scene_prizegiving},
-    {"trophy", scene_trophy},                 {"group_photo", scene_group_photo},
-    {"packing_up", scene_packing_up},         {"road_home", scene_road_home},
-    {"ferry_dusk", scene_ferry_dusk},         {"lighthouse", scene_lighthouse},
+    {"tidewire_title", scene_tidewire_title},
+    {"departure", scene_departure},
+    {"road_north", scene_road_north},
+    {"first_sea", scene_first_sea},
+    {"ferry_hall", scene_ferry_hall},
+    {"entrance", scene_entrance},
+    {"empty_hall", scene_empty_hall},
+    {"setup_desk", scene_setup_desk},
+    {"hall_filling", scene_hall_filling},
+    {"machine", scene_machine},
+    {"big_screen", scene_big_screen},
+    {"opening", scene_opening},
+    {"hall_night", scene_hall_night},
+    {"noodle_stall", scene_noodle_stall},
+    {"seminar", scene_seminar},
+    {"synth", scene_synth},
+    {"music_compo", scene_music_compo},
+    {"graphics_compo", scene_graphics_compo},
+    {"harbour_moon", scene_harbour_moon},
+    {"sleeping", scene_sleeping},
+    {"sunrise_sea", scene_sunrise_sea},
+    {"coffee", scene_coffee},
+    {"pixel_art", scene_pixel_art},
+    {"demo_compo", scene_demo_compo},
+    {"crowd", scene_crowd},
+    {"voting", scene_voting},
+    {"concert", scene_concert},
+    {"prizegiving", scene_prizegiving},
+    {"trophy", scene_trophy},
+    {"group_photo", scene_group_photo},
+    {"packing_up", scene_packing_up},
+    {"road_home", scene_road_home},
+    {"ferry_dusk", scene_ferry_dusk},
+    {"lighthouse", scene_lighthouse},
 };
 
 }  // namespace

@@ -68,22 +68,21 @@ int main(int argc, char** argv) {
     bool software = std::strcmp(path, "software") == 0;
     if (software) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     // The accelerated reference presents with vertical sync, as the program does.
-    renderer = SDL_CreateRenderer(window, -1,
-                                  software ? SDL_RENDERER_SOFTWARE
-                                           : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    renderer =
+        SDL_CreateRenderer(window, -1,
+                           software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) return 1;
     SDL_RenderSetLogicalSize(renderer, SCREEN_WIDTH, SCREEN_HEIGHT);
-    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                SCREEN_WIDTH, SCREEN_HEIGHT);
+    texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, SCREEN_WIDTH, SCREEN_HEIGHT);
   }
 
   std::vector<std::uint32_t> pictures[bench::TEST_FRAME_COUNT];
   SDL_Surface* sources[bench::TEST_FRAME_COUNT] = {};
   for (int k = 0; k < picture_count; ++k) {
     pictures[k] = bench::make_test_frame(k);
-    sources[k] = SDL_CreateRGBSurfaceWithFormatFrom(pictures[k].data(), SCREEN_WIDTH,
-                                                    SCREEN_HEIGHT, 32, SCREEN_WIDTH * 4,
-                                                    SDL_PIXELFORMAT_RGB888);
+    sources[k] = SDL_CreateRGBSurfaceWithFormatFrom(pictures[k].data(), SCREEN_WIDTH, SCREEN_HEIGHT, 32,
+                                                    SCREEN_WIDTH * 4, SDL_PIXELFORMAT_RGB888);
   }
 
   const long long period = 1000000000ll / hz;

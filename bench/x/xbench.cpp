@@ -77,7 +77,10 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(index, values.size() - 1)];
 }
 
-void put(const char* key, double value) { std::printf("%s %.4f\n", key, value); std::fflush(stdout); }
+void put(const char* key, double value) {
+  std::printf("%s %.4f\n", key, value);
+  std::fflush(stdout);
+}
 
 // ---- processes ----
 
@@ -261,7 +264,7 @@ void measure_startup(int repetitions) {
 
 // The frame each present belongs to: the number of paced sleeps before it.
 struct Frames {
-  std::vector<long long> ends;          // each frame's end (its paced sleep's return)
+  std::vector<long long> ends;                  // each frame's end (its paced sleep's return)
   std::vector<std::pair<long, Note>> presents;  // paced sleeps before it, note
 };
 
@@ -434,7 +437,8 @@ void measure_playback(double seconds) {
   put("playback_rss_max_kb", rss_samples.empty() ? rss1 : *std::max_element(rss_samples.begin(), rss_samples.end()));
   put("peak_rss_kb_report", hwm);
   long ordinary_frames = frames_in_window - static_cast<long>(changes.size());
-  put("playback_mallocs_per_ordinary_frame_report", ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
+  put("playback_mallocs_per_ordinary_frame_report",
+      ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
 }
 
 // The bare present loop at the same pace on the same path: CPU share,

@@ -34,8 +34,7 @@ void present_frame(const std::uint32_t* pixels) {
   ptc::acquire_component();
   ptc::Palette* palette = ptc::create_palette();
   ptc::PixelFormat* format = create_display_pixel_format();
-  ptc::upload_frame(program_display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH,
-                    format, palette);
+  ptc::upload_frame(program_display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, format, palette);
   ptc::destroy_pixel_format(format);
   ptc::destroy_palette(palette);
   ptc::show_frame(program_display.console);

@@ -2,6 +2,4 @@
 // current folder, which holds images/ and musik/.
 #include "app/run.h"
 
-int main() {
-  return program_entry(win::current_instance(), win::startup_show_command());
-}
+int main() { return program_entry(win::current_instance(), win::startup_show_command()); }

@@ -23,8 +23,7 @@ namespace {
 constexpr std::uint32_t CURSOR_KEY = 0;
 
 void draw_program_cursor() {
-  draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, CURSOR_KEY, cursor_x,
-              cursor_y);
+  draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, CURSOR_KEY, cursor_x, cursor_y);
 }
 
 }  // namespace

@@ -37,9 +37,8 @@ win::WindowHandle create_program_window(win::InstanceHandle instance, int show_c
   // A failed registration shows up as a failed creation below.
   win::register_window_class(window_class);
 
-  win::WindowHandle window =
-      win::create_window(0, WINDOW_CLASS_NAME, WINDOW_TITLE, win::STYLE_OVERLAPPEDWINDOW, 0, 0,
-                         screen_width, screen_height, nullptr, nullptr, instance, nullptr);
+  win::WindowHandle window = win::create_window(0, WINDOW_CLASS_NAME, WINDOW_TITLE, win::STYLE_OVERLAPPEDWINDOW, 0, 0,
+                                                screen_width, screen_height, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) {
     ptc::acquire_component();
     throw ptc::DynamicError(ptc::create_error("could not create window"));
@@ -48,8 +47,7 @@ win::WindowHandle create_program_window(win::InstanceHandle instance, int show_c
   return window;
 }
 
-win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, win::WParam wparam,
-                              win::LParam lparam) {
+win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, win::WParam wparam, win::LParam lparam) {
   switch (message) {
     case win::MSG_KEYDOWN:
       if (wparam == win::KEY_ESCAPE) quit_requested = 1;

@@ -18,8 +18,7 @@ win::WindowHandle create_program_window(win::InstanceHandle instance, int show_c
 
 // Escape and close requests set quit_requested, a left-button release sets
 // click_pending, destroy posts a quit message; the rest goes to the default.
-win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, win::WParam wparam,
-                              win::LParam lparam);
+win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, win::WParam wparam, win::LParam lparam);
 
 // Reads the pointer into cursor_x and cursor_y, each clamped as an unsigned
 // number (so a negative coordinate clamps to the maximum) from its own query.

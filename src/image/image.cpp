@@ -23,8 +23,7 @@ void load_image_by_extension(const char* path, Image& image) {
 
 void load_image_checked(const char* path, Image& image, int width, int height) {
   load_image_by_extension(path, image);
-  if (image.bits_per_pixel != 32 || image.pixels == nullptr || image.width != width ||
-      image.height != height)
+  if (image.bits_per_pixel != 32 || image.pixels == nullptr || image.width != width || image.height != height)
     report_fatal("unsupported format", path);
 }
 
@@ -38,7 +37,6 @@ std::unique_ptr<std::uint32_t[]> allocate_pixel_words(std::uint64_t width, std::
   std::uint64_t pixels = width * height;
   if (pixels > MAX_IMAGE_PIXELS) return nullptr;
   std::uint64_t words = (pixels * bytes_per_pixel + 3) / 4;
-  std::uint32_t* buffer = zeroed ? new (std::nothrow) std::uint32_t[words]()
-                                 : new (std::nothrow) std::uint32_t[words];
+  std::uint32_t* buffer = zeroed ? new (std::nothrow) std::uint32_t[words]() : new (std::nothrow) std::uint32_t[words];
   return std::unique_ptr<std::uint32_t[]>(buffer);
 }

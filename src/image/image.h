@@ -33,9 +33,7 @@ constexpr std::uint64_t MAX_IMAGE_PIXELS = 4096ull * 4096ull;
 void load_image_by_extension(const char* path, Image& image);
 
 // The pixel buffer as bytes, for readers and for pictures of other depths.
-inline std::uint8_t* image_bytes(Image& image) {
-  return reinterpret_cast<std::uint8_t*>(image.pixels.get());
-}
+inline std::uint8_t* image_bytes(Image& image) { return reinterpret_cast<std::uint8_t*>(image.pixels.get()); }
 inline const std::uint8_t* image_bytes(const Image& image) {
   return reinterpret_cast<const std::uint8_t*>(image.pixels.get());
 }

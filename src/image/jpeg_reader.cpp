@@ -91,8 +91,8 @@ void limit_jpeg_work(j_common_ptr common) {
 // reader does not take; the caller destroys the decompression object and the
 // intermediate buffer either way. This frame holds nothing with a destructor,
 // so the jump from fatal_jpeg_error may leave it.
-bool run_jpeg_decode(JpegDecode* decode, const std::uint8_t* data, std::size_t size,
-                     std::uint32_t& width, std::uint32_t& height) {
+bool run_jpeg_decode(JpegDecode* decode, const std::uint8_t* data, std::size_t size, std::uint32_t& width,
+                     std::uint32_t& height) {
   jpeg_decompress_struct* info = &decode->info;
   info->err = jpeg_std_error(&decode->errors.standard);
   decode->errors.standard.error_exit = fatal_jpeg_error;
@@ -190,8 +190,8 @@ void store_jpeg_pixels(const std::uint8_t* rgb, std::uint32_t width, std::uint32
 
 }  // namespace
 
-std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, std::size_t size,
-                                                      std::uint32_t& width, std::uint32_t& height) {
+std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, std::size_t size, std::uint32_t& width,
+                                                      std::uint32_t& height) {
   width = 0;
   height = 0;
   JpegDecode decode{};  // zeroed, so destroying a never-created object is harmless

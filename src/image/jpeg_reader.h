@@ -22,5 +22,5 @@ constexpr std::uint64_t MAX_JPEG_SCAN_BLOCKS = 32ull * 4096 * 4096 / 64;
 // Error" box), when the picture is larger than MAX_IMAGE_PIXELS, has neither 1
 // nor 3 components, or memory is short. A file whose scans pass MAX_JPEG_SCANS
 // or MAX_JPEG_SCAN_BLOCKS fails as libjpeg does, with a box naming the cause.
-std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, std::size_t size,
-                                                      std::uint32_t& width, std::uint32_t& height);
+std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, std::size_t size, std::uint32_t& width,
+                                                      std::uint32_t& height);

@@ -8,9 +8,9 @@
 #include "platform/screen_layout.h"
 
 struct FrameStrip {
-  std::int32_t width = 0;   // frame width
-  std::int32_t height = 0;  // frame height
-  std::uint8_t bits_per_pixel = 0;  // not used: the frames are 32-bit
+  std::int32_t width = 0;                   // frame width
+  std::int32_t height = 0;                  // frame height
+  std::uint8_t bits_per_pixel = 0;          // not used: the frames are 32-bit
   std::unique_ptr<std::uint32_t[]> pixels;  // all frames, frame i at word 4900 * i
   std::unique_ptr<std::uint8_t[]> palette;  // not used
   std::uint32_t frame_count = 0;

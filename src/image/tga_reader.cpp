@@ -43,8 +43,7 @@ void read_tga_bytes(const std::uint8_t* data, std::size_t size, Image& image, co
   // The file holds the bottom row first: row j of the file is row height-1-j.
   std::uint8_t* rows = reinterpret_cast<std::uint8_t*>(pixels.get());
   std::size_t row_bytes = width * bytes_per_pixel;
-  for (std::size_t j = 0; j < height; ++j)
-    read_bytes(file, rows + (height - 1 - j) * row_bytes, row_bytes);
+  for (std::size_t j = 0; j < height; ++j) read_bytes(file, rows + (height - 1 - j) * row_bytes, row_bytes);
 
   image.pixels = std::move(pixels);
   image.palette = std::move(palette);

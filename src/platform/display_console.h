@@ -19,8 +19,8 @@ struct Error;
 // The call the program makes before each creation. Its result is ignored.
 int acquire_component();
 
-PixelFormat* create_pixel_format(int bits, std::uint32_t red_mask, std::uint32_t green_mask,
-                                 std::uint32_t blue_mask, std::uint32_t alpha_mask);
+PixelFormat* create_pixel_format(int bits, std::uint32_t red_mask, std::uint32_t green_mask, std::uint32_t blue_mask,
+                                 std::uint32_t alpha_mask);
 void destroy_pixel_format(PixelFormat* format);
 
 Palette* create_palette();
@@ -32,11 +32,11 @@ Console* create_console();
 // up, aspect kept. Returns false for an option the console does not know.
 bool set_console_option(Console* console, const char* option);
 // Opens the output on `window` at width x height in `format`.
-bool open_console(Console* console, win::WindowHandle window, int width, int height,
-                  const PixelFormat* format, int pages);
+bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat* format,
+                  int pages);
 // Takes a frame; the pixels are read no later than the next show_frame.
-bool upload_frame(Console* console, const void* pixels, int width, int height, int pitch,
-                  const PixelFormat* format, const Palette* palette);
+bool upload_frame(Console* console, const void* pixels, int width, int height, int pitch, const PixelFormat* format,
+                  const Palette* palette);
 // Makes the last uploaded frame visible and holds the pace of 60 frames a
 // second on any display: sleeps to the frame's deadline and presents it (with
 // vertical sync where that works). On a display slower than 60 Hz a frame

@@ -32,8 +32,8 @@
 #include "platform/display_console.h"
 #include "platform/frame_clock.h"
 #include "platform/screen_layout.h"
-#include "platform/sharp_scale.h"
 #include "platform/sdl_video.h"
+#include "platform/sharp_scale.h"
 
 struct ptc::PixelFormat {
   int bits;
@@ -51,17 +51,17 @@ struct ptc::Console {
   bool fullscreen;
   bool accelerated_allowed;
   bool open;
-  int width, height;         // the frame's size
+  int width, height;  // the frame's size
   // Accelerated path.
   SDL_Renderer* renderer;
   SDL_Texture* texture;
-  SDL_Texture* enlarged;     // the frame enlarged by the whole factor, when that is not the last step
+  SDL_Texture* enlarged;  // the frame enlarged by the whole factor, when that is not the last step
   int enlarged_factor;
-  bool vsync;                // the renderer waits for the refresh itself
+  bool vsync;  // the renderer waits for the refresh itself
   // Software path.
-  SDL_Surface* surface;      // the window's surface the frame was last drawn into
-  SDL_Surface* scaled_source;// wraps `last_frame`, for a window surface of another pixel format
-  int band_top, band_end;    // rows of the window changed since the last show
+  SDL_Surface* surface;        // the window's surface the frame was last drawn into
+  SDL_Surface* scaled_source;  // wraps `last_frame`, for a window surface of another pixel format
+  int band_top, band_end;      // rows of the window changed since the last show
   // Both paths.
   PictureRect picture;       // where the frame lands in the window
   bool whole_update;         // the window needs every pixel again (new surface, exposed)
@@ -117,8 +117,8 @@ bool open_accelerated(ptc::Console& console, SDL_Window* window) {
   SDL_RendererInfo info;
   console.vsync = SDL_GetRendererInfo(console.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
   // Frame pixels are little-endian words 0x00RRGGBB; the fourth byte is not shown.
-  console.texture = SDL_CreateTexture(console.renderer, SDL_PIXELFORMAT_RGB888,
-                                      SDL_TEXTUREACCESS_STREAMING, console.width, console.height);
+  console.texture = SDL_CreateTexture(console.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                      console.width, console.height);
   console.whole_update = true;
   if (console.texture != nullptr) return true;
   SDL_DestroyRenderer(console.renderer);
@@ -131,8 +131,8 @@ bool open_accelerated(ptc::Console& console, SDL_Window* window) {
 int watch_window_events(void*, SDL_Event* event) {
   if (event->type == SDL_WINDOWEVENT) {
     Uint8 what = event->window.event;
-    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED ||
-        what == SDL_WINDOWEVENT_RESIZED || what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
+    if (what == SDL_WINDOWEVENT_EXPOSED || what == SDL_WINDOWEVENT_SIZE_CHANGED || what == SDL_WINDOWEVENT_RESIZED ||
+        what == SDL_WINDOWEVENT_SHOWN || what == SDL_WINDOWEVENT_RESTORED)
       the_console.whole_update = true;
   }
   return 1;
@@ -153,8 +153,8 @@ bool open_software(ptc::Console& console, SDL_Window* window) {
 // Places the picture in an output of `width` x `height` and makes its taps;
 // true when it moved (the whole picture must then be drawn again).
 bool place_picture(ptc::Console& console, int width, int height) {
-  PictureRect p = fit_picture(std::min(width, MAX_PICTURE_SIZE), std::min(height, MAX_PICTURE_SIZE), console.width,
-                              console.height);
+  PictureRect p =
+      fit_picture(std::min(width, MAX_PICTURE_SIZE), std::min(height, MAX_PICTURE_SIZE), console.width, console.height);
   const PictureRect& was = console.picture;
   if (p.x == was.x && p.y == was.y && p.width == was.width && p.height == was.height) return false;
   console.picture = p;
@@ -257,10 +257,11 @@ void scale_changed_rows(ptc::Console& console, SDL_Surface* surface, bool all) {
     const ScaleTap& tap = row_taps[y];
     if (!all && (tap.second < console.dirty_top || tap.first >= console.dirty_end)) continue;
     auto* out = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 static_cast<std::ptrdiff_t>(p.y + y) * surface->pitch) + p.x;
+                                                 static_cast<std::ptrdiff_t>(p.y + y) * surface->pitch) +
+                p.x;
     scale_row(last_frame + static_cast<std::ptrdiff_t>(tap.first) * console.width,
-              last_frame + static_cast<std::ptrdiff_t>(tap.second) * console.width, tap.weight, column_taps,
-              p.width, out);
+              last_frame + static_cast<std::ptrdiff_t>(tap.second) * console.width, tap.weight, column_taps, p.width,
+              out);
     top = std::min(top, y);
     end = y + 1;
   }
@@ -392,8 +393,8 @@ namespace ptc {
 
 int acquire_component() { return 0; }
 
-PixelFormat* create_pixel_format(int bits, std::uint32_t red_mask, std::uint32_t green_mask,
-                                 std::uint32_t blue_mask, std::uint32_t alpha_mask) {
+PixelFormat* create_pixel_format(int bits, std::uint32_t red_mask, std::uint32_t green_mask, std::uint32_t blue_mask,
+                                 std::uint32_t alpha_mask) {
   for (PixelFormat& format : formats)
     if (!format.in_use) {
       format = PixelFormat{bits, {red_mask, green_mask, blue_mask, alpha_mask}, true};
@@ -468,8 +469,7 @@ bool open_console(Console* console, win::WindowHandle, int width, int height, co
   return true;
 }
 
-bool upload_frame(Console* console, const void* pixels, int, int, int pitch, const PixelFormat*,
-                  const Palette*) {
+bool upload_frame(Console* console, const void* pixels, int, int, int pitch, const PixelFormat*, const Palette*) {
   if (console == nullptr || !console->open) return false;
   if (console->renderer == nullptr) return upload_software(*console, pixels, pitch);
   return upload_accelerated(*console, pixels, pitch);

@@ -13,8 +13,7 @@ bool read_file_bytes(const char* path, std::vector<unsigned char>& bytes, std::s
   if (file == nullptr) return false;
   bool ok = std::fseek(file, 0, SEEK_END) == 0;
   long length = ok ? std::ftell(file) : -1;
-  ok = ok && length >= 0 && static_cast<unsigned long>(length) <= max_bytes &&
-       std::fseek(file, 0, SEEK_SET) == 0;
+  ok = ok && length >= 0 && static_cast<unsigned long>(length) <= max_bytes && std::fseek(file, 0, SEEK_SET) == 0;
   if (ok) {
     bytes.resize(static_cast<std::size_t>(length));
     ok = length == 0 || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();

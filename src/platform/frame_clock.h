@@ -26,14 +26,14 @@ constexpr long long LATE_TOLERANCE_NS = FRAME_NS / 4;
 }  // namespace frame_clock
 
 struct FrameClock {
-  long long refresh_ns;       // the display's refresh period
-  bool vsync;                 // a present waits for the display's next refresh
+  long long refresh_ns;  // the display's refresh period
+  bool vsync;            // a present waits for the display's next refresh
   bool started;
-  long long run_start_ns;     // when frame 0 of the current run was due
-  long long run_frames;       // frames of the current run planned so far, below 60
+  long long run_start_ns;  // when frame 0 of the current run was due
+  long long run_frames;    // frames of the current run planned so far, below 60
   bool presented_any;
-  long long last_wake_ns;     // when the last presented frame was planned to go out
-  long long present_end_ns;   // when its present returned (with vertical sync, a refresh)
+  long long last_wake_ns;    // when the last presented frame was planned to go out
+  long long present_end_ns;  // when its present returned (with vertical sync, a refresh)
 };
 
 // What to do with the frame that is ready now.

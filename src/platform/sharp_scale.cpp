@@ -3,7 +3,8 @@
 #include <algorithm>
 
 PictureRect fit_picture(int window_width, int window_height, int frame_width, int frame_height) {
-  if (window_width <= 0 || window_height <= 0 || frame_width <= 0 || frame_height <= 0) return PictureRect{0, 0, 0, 0, 1};
+  if (window_width <= 0 || window_height <= 0 || frame_width <= 0 || frame_height <= 0)
+    return PictureRect{0, 0, 0, 0, 1};
   int w = window_width, h = window_height;
   if (std::int64_t{w} * frame_height > std::int64_t{h} * frame_width)
     w = static_cast<int>(std::int64_t{h} * frame_width / frame_height);

@@ -79,10 +79,9 @@ bool register_window_class(const WindowClass& window_class);
 
 // Creates a top-level window of a registered class; nullptr on failure
 // (no display, unknown class).
-WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const char* title,
-                           std::uint32_t style, int x, int y, int width, int height,
-                           WindowHandle parent, const void* menu, InstanceHandle instance,
-                           void* creation_data);
+WindowHandle create_window(std::uint32_t ex_style, const char* class_name, const char* title, std::uint32_t style,
+                           int x, int y, int width, int height, WindowHandle parent, const void* menu,
+                           InstanceHandle instance, void* creation_data);
 
 void show_window(WindowHandle window, int show_command);
 
@@ -95,8 +94,7 @@ Cursor* load_arrow_cursor();
 // range [min, max] (0, 0 for all) off the queue when `flags` holds
 // PEEK_REMOVE. Returns false when the queue holds none. A quit message is
 // delivered whatever the filter.
-bool peek_message(Message* message, WindowHandle window, std::uint32_t min, std::uint32_t max,
-                  std::uint32_t flags);
+bool peek_message(Message* message, WindowHandle window, std::uint32_t min, std::uint32_t max, std::uint32_t flags);
 // Turns key messages into character messages (which the program ignores).
 bool translate_message(const Message* message);
 // Calls the window procedure of the message's window.
@@ -106,8 +104,7 @@ bool post_message(WindowHandle window, std::uint32_t message, WParam wparam, LPa
 // Queues a quit message carrying `exit_code`.
 void post_quit_message(int exit_code);
 // What the system does with a message the program does not handle.
-LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam,
-                                 LParam lparam);
+LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam, LParam lparam);
 
 // Screen width or height in pixels.
 int get_system_metrics(int index);

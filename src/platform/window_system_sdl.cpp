@@ -113,8 +113,7 @@ void translate_sdl_events() {
     switch (event.type) {
       case SDL_KEYDOWN: {
         bool alt = (event.key.keysym.mod & KMOD_ALT) != 0;
-        push_message({window, alt ? win::MSG_SYSKEYDOWN : win::MSG_KEYDOWN,
-                      virtual_key(event.key.keysym.sym), 0});
+        push_message({window, alt ? win::MSG_SYSKEYDOWN : win::MSG_KEYDOWN, virtual_key(event.key.keysym.sym), 0});
         break;
       }
       case SDL_MOUSEBUTTONDOWN:
@@ -172,9 +171,8 @@ bool register_window_class(const WindowClass& window_class) {
   return true;
 }
 
-WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t,
-                           int x, int y, int width, int height, WindowHandle, const void*,
-                           InstanceHandle, void*) {
+WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t, int x, int y,
+                           int width, int height, WindowHandle, const void*, InstanceHandle, void*) {
   const WindowClass* window_class = nullptr;
   for (int i = 0; i < class_count; ++i)
     if (std::strcmp(classes[i].class_name, class_name) == 0) window_class = &classes[i];
@@ -218,9 +216,7 @@ bool post_message(WindowHandle window, std::uint32_t message, WParam wparam, LPa
   return push_message({window, message, wparam, lparam});
 }
 
-void post_quit_message(int exit_code) {
-  push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0});
-}
+void post_quit_message(int exit_code) { push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0}); }
 
 LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam, LParam) {
   // Alt+F4 asks the window to close, as a desktop does.

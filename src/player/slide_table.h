@@ -5,7 +5,7 @@
 #include <cstdint>
 
 struct Slide {
-  const char* photo_path;       // "images\\....jpg", 320 x 240
+  const char* photo_path;        // "images\\....jpg", 320 x 240
   const char* caption_lines[5];  // top line first, at most 24 characters each
 };
 

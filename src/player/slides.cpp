@@ -11,8 +11,8 @@
 static_assert(sizeof(Slide::caption_lines) / sizeof(Slide::caption_lines[0]) == CAPTION_LINES,
               "a slide has a caption line for each line of the caption area");
 
-void compose_slide(const Slide& slide, const std::uint32_t* background, std::uint32_t* frame,
-                   const std::uint32_t* font, const std::uint32_t* corner_sprite) {
+void compose_slide(const Slide& slide, const std::uint32_t* background, std::uint32_t* frame, const std::uint32_t* font,
+                   const std::uint32_t* corner_sprite) {
   // The photograph is read and decoded on every call and released at the end.
   Image photo;
   const ScreenRect& caption = CAPTION_RECT;
@@ -28,6 +28,6 @@ void compose_slide(const Slide& slide, const std::uint32_t* background, std::uin
 
 void show_first_slide() {
   copy_screen(artwork_pixels(ART_BACKGROUND), framebuffer);
-  compose_slide(*slide_table.entries[0], artwork_pixels(ART_BACKGROUND), framebuffer,
-                artwork_pixels(ART_FONT), artwork_pixels(ART_CORNER));
+  compose_slide(*slide_table.entries[0], artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
+                artwork_pixels(ART_CORNER));
 }

@@ -14,8 +14,8 @@ namespace {
 // value where the source pixel equals the key: a mask instead of a branch, so
 // the loop is straight-line code, and compares and selects on whole vectors
 // where the compiler vectorises it. Source and destination never overlap.
-inline void copy_row_keyed(const std::uint32_t* __restrict source,
-                           std::uint32_t* __restrict destination, int w, std::uint32_t key) {
+inline void copy_row_keyed(const std::uint32_t* __restrict source, std::uint32_t* __restrict destination, int w,
+                           std::uint32_t key) {
   for (int i = 0; i < w; ++i) {
     const std::uint32_t p = source[i];
     const std::uint32_t keep = 0u - static_cast<std::uint32_t>(p == key);  // all ones or 0
@@ -30,14 +30,11 @@ void copy_pixels(const std::uint32_t* source, std::uint32_t* destination, std::u
   std::memcpy(destination, source, std::size_t{count} * sizeof(std::uint32_t));
 }
 
-void copy_screen(const std::uint32_t* surface, std::uint32_t* frame) {
-  copy_pixels(surface, frame, SCREEN_PIXELS);
-}
+void copy_screen(const std::uint32_t* surface, std::uint32_t* frame) { copy_pixels(surface, frame, SCREEN_PIXELS); }
 
 void blit_opaque(const std::uint32_t* source, std::uint32_t* frame, int w, int h, int x, int y) {
   std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
-  for (int j = 0; j < h; ++j, source += w, row += SCREEN_WIDTH)
-    copy_pixels(source, row, static_cast<std::uint32_t>(w));
+  for (int j = 0; j < h; ++j, source += w, row += SCREEN_WIDTH) copy_pixels(source, row, static_cast<std::uint32_t>(w));
 }
 
 void copy_region(const std::uint32_t* surface, std::uint32_t* frame, int x, int y, int w, int h) {
@@ -48,20 +45,17 @@ void copy_region(const std::uint32_t* surface, std::uint32_t* frame, int x, int 
   }
 }
 
-void blit_keyed(const std::uint32_t* source, int stride, std::uint32_t* frame, int w, int h, int x,
-                int y) {
+void blit_keyed(const std::uint32_t* source, int stride, std::uint32_t* frame, int w, int h, int x, int y) {
   std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
-  for (int j = 0; j < h; ++j, source += stride, row += SCREEN_WIDTH)
-    copy_row_keyed(source, row, w, 0);
+  for (int j = 0; j < h; ++j, source += stride, row += SCREEN_WIDTH) copy_row_keyed(source, row, w, 0);
 }
 
 void draw_corner_sprite(std::uint32_t* frame, const std::uint32_t* sprite) {
-  blit_keyed(sprite, CORNER_RECT.width, frame, CORNER_RECT.width, CORNER_RECT.height, CORNER_RECT.x,
-             CORNER_RECT.y);
+  blit_keyed(sprite, CORNER_RECT.width, frame, CORNER_RECT.width, CORNER_RECT.height, CORNER_RECT.x, CORNER_RECT.y);
 }
 
-void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_t* save_under,
-                 std::uint32_t key, std::uint32_t x, std::uint32_t y) {
+void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_t* save_under, std::uint32_t key,
+                 std::uint32_t x, std::uint32_t y) {
   // Each row is saved whole before it is drawn, so the save holds the frame as
   // it was, covered and visible pixels alike.
   std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
@@ -71,8 +65,7 @@ void draw_cursor(const std::uint32_t* cursor, std::uint32_t* frame, std::uint32_
   }
 }
 
-void restore_cursor(std::uint32_t* frame, const std::uint32_t* save_under, std::uint32_t x,
-                    std::uint32_t y) {
+void restore_cursor(std::uint32_t* frame, const std::uint32_t* save_under, std::uint32_t x, std::uint32_t y) {
   std::uint32_t* row = frame + x + std::size_t{SCREEN_WIDTH} * y;
   for (int j = 0; j < CURSOR_HEIGHT; ++j, row += SCREEN_WIDTH)
     std::memcpy(row, save_under + std::size_t{CURSOR_WIDTH} * j, CURSOR_WIDTH * sizeof(std::uint32_t));

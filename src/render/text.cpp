@@ -34,7 +34,6 @@ void draw_text(const std::uint32_t* font, std::uint32_t* frame, const char* text
   // The pen moves on for every byte, drawn or not.
   for (int pen = x; *text != '\0'; ++text, pen += FONT_PEN_ADVANCE) {
     const std::uint32_t* cell = glyph_cell(font, static_cast<unsigned char>(*text));
-    if (cell != nullptr)
-      blit_keyed(cell, FONT_IMAGE_WIDTH, frame, FONT_GLYPH_SIZE, FONT_GLYPH_SIZE, pen, y + 1);
+    if (cell != nullptr) blit_keyed(cell, FONT_IMAGE_WIDTH, frame, FONT_GLYPH_SIZE, FONT_GLYPH_SIZE, pen, y + 1);
   }
 }

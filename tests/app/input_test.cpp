@@ -42,9 +42,8 @@ TEST_P(SampleCursor, ClampsEachCoordinateAsAnUnsignedNumber) {
 INSTANTIATE_TEST_SUITE_P(Positions, SampleCursor,
                          ::testing::Values(SampleCase{635, 10, false, 629, 10}, SampleCase{10, 470, false, 10, 460},
                                            SampleCase{0, 0, false, 0, 0}, SampleCase{629, 460, false, 629, 460},
-                                           SampleCase{630, 461, false, 629, 460},
-                                           SampleCase{-5, 10, true, 629, 10}, SampleCase{10, -1, true, 10, 460},
-                                           SampleCase{-5, -1, false, 0, 0}));
+                                           SampleCase{630, 461, false, 629, 460}, SampleCase{-5, 10, true, 629, 10},
+                                           SampleCase{10, -1, true, 10, 460}, SampleCase{-5, -1, false, 0, 0}));
 
 TEST(SampleCursorFailure, AFailedQueryGivesZero) {
   pointer_at(300, 200, false, true);

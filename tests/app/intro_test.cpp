@@ -14,16 +14,14 @@ TEST(Intro, HoldsTheLogoThenHalvesItNineTimesAndThePlayerFollowsAtFullBrightness
   options.script = {fake::escape_at(300)};
   options.on_frame = [&](int n, const std::uint32_t* frame) {
     if (n < 291) {
-      full += std::equal(frame, frame + 640 * 480, logo, [](std::uint32_t a, std::uint32_t b) {
-        return (a & 0xFFFFFF) == (b & 0xFFFFFF);
-      });
+      full += std::equal(frame, frame + 640 * 480, logo,
+                         [](std::uint32_t a, std::uint32_t b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); });
     } else if (n < 300) {
       int shift = n - 290;
       bool ok = true;
       for (int i = 0; i < 640 * 480 && ok; ++i) {
         std::uint32_t expected = 0;
-        for (int byte = 0; byte < 4; ++byte)
-          expected |= (((logo[i] >> (8 * byte)) & 0xFF) >> shift) << (8 * byte);
+        for (int byte = 0; byte < 4; ++byte) expected |= (((logo[i] >> (8 * byte)) & 0xFF) >> shift) << (8 * byte);
         // The JPEG reader writes a fourth byte of 0; compare every byte.
         ok = frame[i] == expected;
       }

@@ -17,19 +17,27 @@ bool all_zero(const std::vector<std::uint32_t>& frame) {
 
 // The music, window and console calls of a run, in order: what start-up
 // makes before the intro, and what the endings release.
-const std::vector<std::string> START_UP = {
-    "music startup", "music init", "music start_background_play 0",
-    "music load_module musik\\report.xm", "music play_module module 1",
-    "create_pixel_format 32",
-    "register_class WNDPROC_EXAMPLE_WINDOW",
-    "create_window WNDPROC_EXAMPLE_WINDOW \"WndProc example\" 0,0 640x480",
-    "show_window window 10",
-    "create_console", "option console DirectX", "option console fullscreen output",
-    "open_console console window 640x480 format"};
-const std::vector<std::string> TEARDOWN = {
-    "close_console console", "music stop_module play_handle", "music free_module module",
-    "music stop_background_play", "music close", "post_message window 2",
-    "destroy_console console", "destroy_pixel_format format"};
+const std::vector<std::string> START_UP = {"music startup",
+                                           "music init",
+                                           "music start_background_play 0",
+                                           "music load_module musik\\report.xm",
+                                           "music play_module module 1",
+                                           "create_pixel_format 32",
+                                           "register_class WNDPROC_EXAMPLE_WINDOW",
+                                           "create_window WNDPROC_EXAMPLE_WINDOW \"WndProc example\" 0,0 640x480",
+                                           "show_window window 10",
+                                           "create_console",
+                                           "option console DirectX",
+                                           "option console fullscreen output",
+                                           "open_console console window 640x480 format"};
+const std::vector<std::string> TEARDOWN = {"close_console console",
+                                           "music stop_module play_handle",
+                                           "music free_module module",
+                                           "music stop_background_play",
+                                           "music close",
+                                           "post_message window 2",
+                                           "destroy_console console",
+                                           "destroy_pixel_format format"};
 const std::vector<std::string> QUIT_MESSAGE_TEARDOWN = {"destroy_console console", "destroy_pixel_format format"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
@@ -91,13 +99,12 @@ TEST_P(RunEnding, EndsAsTheKindOfRequestSays) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Endings, RunEnding,
-    ::testing::Values(EndingCase{"Escape", fake::escape_at(0), true},
-                      EndingCase{"CloseRequest", fake::close_at(0), true},
-                      EndingCase{"AltF4", fake::alt_f4_at(0), true},
-                      EndingCase{"QuitMessage", fake::quit_message_at(0), false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Endings, RunEnding,
+                         ::testing::Values(EndingCase{"Escape", fake::escape_at(0), true},
+                                           EndingCase{"CloseRequest", fake::close_at(0), true},
+                                           EndingCase{"AltF4", fake::alt_f4_at(0), true},
+                                           EndingCase{"QuitMessage", fake::quit_message_at(0), false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Run, EscapeDuringTheIntroIsHandledByTheFirstLoopFrame) {
   fake::RunOptions options;
@@ -110,9 +117,11 @@ TEST(Run, EscapeDuringTheIntroIsHandledByTheFirstLoopFrame) {
 
 TEST(Run, OtherKeysAndButtonsChangeNothing) {
   fake::RunOptions options;
-  options.script = {fake::key_at(INTRO + 1, 'A'), fake::key_at(INTRO + 1, win::KEY_SPACE),
+  options.script = {fake::key_at(INTRO + 1, 'A'),
+                    fake::key_at(INTRO + 1, win::KEY_SPACE),
                     {INTRO + 2, fake::InputEvent::right_release},
-                    {INTRO + 2, fake::InputEvent::left_press}, fake::escape_at(INTRO + 6)};
+                    {INTRO + 2, fake::InputEvent::left_press},
+                    fake::escape_at(INTRO + 6)};
   fake::RunResult run = fake::run_program(options);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.frame_hashes.size(), static_cast<std::size_t>(INTRO + 7 + 8));

@@ -43,7 +43,8 @@ TEST(ContentBuild, TwoRunsOfTheGeneratorWriteIdenticalFiles) {
     EXPECT_EQ(built, files_in(again + "/" + sub)) << sub;
     for (const std::string& name : built) {
       std::string path = std::string(sub) + "/" + name;
-      EXPECT_EQ(show_reading::read_bytes(fake::show_folder() + "/" + path), show_reading::read_bytes(again + "/" + path))
+      EXPECT_EQ(show_reading::read_bytes(fake::show_folder() + "/" + path),
+                show_reading::read_bytes(again + "/" + path))
           << path << " differs";
       ++compared;
     }

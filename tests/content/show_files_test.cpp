@@ -46,7 +46,8 @@ double mean_difference(const Picture& a, const Picture& b) {
   double sum = 0;
   for (std::size_t i = 0; i < a.pixels.size(); ++i)
     for (int shift = 0; shift < 24; shift += 8)
-      sum += std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xff) - static_cast<int>((b.pixels[i] >> shift) & 0xff));
+      sum +=
+          std::abs(static_cast<int>((a.pixels[i] >> shift) & 0xff) - static_cast<int>((b.pixels[i] >> shift) & 0xff));
   return sum / (a.pixels.size() * 3.0);
 }
 
@@ -129,10 +130,10 @@ TEST(ContentFont, GlyphsStayInsideTheirCells) {
 TEST(ContentFiles, CursorHasATransparentKeyAndADarkOpaqueOutline) {
   Picture cursor = read_tga32(disk_path("images\\souris.tga"));
   ASSERT_TRUE(cursor.ok);
-  EXPECT_EQ(cursor.at(10, 0), 0u);   // top-right: beside the arrow
-  EXPECT_EQ(cursor.at(0, 18), 0u);   // bottom-left: under the arrow
-  EXPECT_NE(cursor.at(0, 0), 0u);    // the tip, the pointer's hot spot
-  EXPECT_NE(cursor.at(2, 5), 0u);    // inside the arrow
+  EXPECT_EQ(cursor.at(10, 0), 0u);  // top-right: beside the arrow
+  EXPECT_EQ(cursor.at(0, 18), 0u);  // bottom-left: under the arrow
+  EXPECT_NE(cursor.at(0, 0), 0u);   // the tip, the pointer's hot spot
+  EXPECT_NE(cursor.at(2, 5), 0u);   // inside the arrow
   for (int y = 0; y < cursor.height; ++y)
     for (int x = 0; x < cursor.width; ++x) {
       std::uint32_t p = cursor.at(x, y);
@@ -203,6 +204,6 @@ TEST(ContentLogo, FramesSitOnTheBackgroundAndLoopWithoutAJump) {
     largest_step = std::max(largest_step, step);
     smallest_step = std::min(smallest_step, step);
   }
-  EXPECT_GT(smallest_step, 0.1);                  // every frame moves
+  EXPECT_GT(smallest_step, 0.1);                 // every frame moves
   EXPECT_LT(largest_step, smallest_step * 2.0);  // and the step from 9 back to 0 is like the others
 }

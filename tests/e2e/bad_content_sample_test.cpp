@@ -54,8 +54,9 @@ std::unique_ptr<e2e::Process> start_limited(const std::string& folder, const std
     limited.rlim_cur = ADDRESS_SPACE;
     setrlimit(RLIMIT_AS, &limited);
   }
-  auto process = std::make_unique<e2e::Process>(e2e::report_binary(), folder,
-                                                std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
+  auto process =
+      std::make_unique<e2e::Process>(e2e::report_binary(), folder,
+                                     std::vector<std::string>{"DISPLAY=" + display, "SDL_AUDIODRIVER=dummy"});
   setrlimit(RLIMIT_AS, &previous);
   return process;
 }
@@ -115,7 +116,8 @@ TEST_P(RealBadContent, EndsAsTheMatrixSaysWithinTheMemoryBound) {
   for (Fault fault : ALL_FAULTS) {
     SampleRun run{file, fault, file.path == MODULE.path ? Outcome::goes_on : expected_outcome(file, fault),
                   std::make_unique<FaultFolder>(show), nullptr};
-    Bytes bytes = file.path == MODULE.path ? faulty_module(original, fault, show) : faulty_bytes(file, original, fault, show);
+    Bytes bytes = file.path == MODULE.path ? faulty_module(original, fault, show)
+                                           : faulty_bytes(file, original, fault, show);
     run.folder->inject(file.path, bytes, fault != Fault::missing);
     run.process = start_limited(run.folder->root(), x.display());
     runs.push_back(std::move(run));
@@ -141,10 +143,12 @@ TEST_P(RealBadContent, EndsAsTheMatrixSaysWithinTheMemoryBound) {
   for (SampleRun& run : runs) {
     SCOPED_TRACE(std::string(fault_label(run.fault)) + ", expected: " + outcome_name(run.outcome));
     int code = -1;
-    e2e::wait_until([&] {
-      tend_message_boxes(x, boxes);
-      return !run.process->running();
-    }, 20s);
+    e2e::wait_until(
+        [&] {
+          tend_message_boxes(x, boxes);
+          return !run.process->running();
+        },
+        20s);
     code = run.process->wait(0ms);
     std::string output = run.process->error_output();
     if (run.outcome == Outcome::goes_on) {

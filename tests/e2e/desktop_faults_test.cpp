@@ -89,8 +89,9 @@ struct AutoplayRun {
     const std::uint32_t* on_play = autoplay_run().frame(ON_PLAY_FRAME)->data();
     e2e::Screen screen;
     if (!e2e::wait_until([&] { return e2e::shows_frame(screen = x.capture(), on_play); }, 30s))
-      return ::testing::AssertionFailure() << "no hover image on play: " << e2e::describe_difference(screen, on_play)
-                                           << "\n" << report.error_output();
+      return ::testing::AssertionFailure()
+             << "no hover image on play: " << e2e::describe_difference(screen, on_play) << "\n"
+             << report.error_output();
     if (!x.click_now() || !wait_for_step(x, 0, 10s))
       return ::testing::AssertionFailure() << "a click on play started no autoplay\n" << report.error_output();
     return ::testing::AssertionSuccess();
@@ -186,8 +187,8 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
   std::unique_ptr<e2e::Process> window_manager;
   if (minimised) {
     window_manager = std::make_unique<e2e::Process>("openbox", "/", std::vector<std::string>{"DISPLAY=" + x.display()});
-    ASSERT_TRUE(e2e::wait_until([&] { return x.has_window_manager(); }, 20s))
-        << "openbox did not start\n" << window_manager->error_output();
+    ASSERT_TRUE(e2e::wait_until([&] { return x.has_window_manager(); }, 20s)) << "openbox did not start\n"
+                                                                              << window_manager->error_output();
   }
   AutoplayRun run(x);
   ASSERT_TRUE(run.autoplay_started());
@@ -213,7 +214,8 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
   ASSERT_TRUE(x.set_mapped(window, true));
   int steps = -1;
   ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 10s))
-      << "the window shows no autoplay screen again\n" << run.report.error_output();
+      << "the window shows no autoplay screen again\n"
+      << run.report.error_output();
   double seconds = seconds_since(started);
   RecordProperty("autoplay_steps", std::to_string(steps));
   // Over three seconds unseen: at least one step went by meanwhile, and no

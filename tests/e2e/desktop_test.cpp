@@ -28,7 +28,9 @@ TEST_P(Desktop, AWindowThatCoveredTheIntroLeavesNoHole) {
   constexpr std::uint32_t COVER = 0x00FF00FF;
   unsigned long cover = x.cover(170, 140, 300, 200, COVER);
   ASSERT_NE(cover, 0u);
-  ASSERT_TRUE(e2e::wait_until([&] { return (screen = x.capture()).size() == 640 * 480 && screen[240 * 640 + 320] == COVER; }, 5s));
+  ASSERT_TRUE(
+      e2e::wait_until([&] { return (screen = x.capture()).size() == 640 * 480 && screen[240 * 640 + 320] == COVER; },
+                      5s));
   x.destroy_window(cover);
   // The logo stays the same until the intro starts to darken, over four
   // seconds later; the hole must be mended long before.

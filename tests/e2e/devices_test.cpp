@@ -43,13 +43,20 @@ class SoundServer {
     char pattern[] = "/tmp/report-e2e-pulse-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return;
     folder_ = pattern;
-    std::vector<std::string> arguments{"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
+    std::vector<std::string> arguments{"-n",
+                                       "--daemonize=no",
+                                       "--exit-idle-time=-1",
+                                       "--use-pid-file=no",
                                        "--log-target=stderr",
                                        "--load=module-native-protocol-unix auth-anonymous=1 socket=" + socket()};
     if (with_output) arguments.push_back("--load=module-null-sink");
     // Its state and configuration stay in the folder; no display, no bus.
-    std::vector<std::string> env{"HOME=" + folder_, "XDG_RUNTIME_DIR=" + folder_, "XDG_CONFIG_HOME=" + folder_,
-                                 "PULSE_RUNTIME_PATH=" + folder_, "PULSE_STATE_PATH=" + folder_, "DISPLAY=",
+    std::vector<std::string> env{"HOME=" + folder_,
+                                 "XDG_RUNTIME_DIR=" + folder_,
+                                 "XDG_CONFIG_HOME=" + folder_,
+                                 "PULSE_RUNTIME_PATH=" + folder_,
+                                 "PULSE_STATE_PATH=" + folder_,
+                                 "DISPLAY=",
                                  "DBUS_SESSION_BUS_ADDRESS="};
     server_ = std::make_unique<e2e::Process>("pulseaudio", folder_, env, arguments);
     ready_ = e2e::wait_until([&] { return access(socket().c_str(), F_OK) == 0 || !server_->running(); }, 20s) &&
@@ -123,13 +130,13 @@ TEST_P(NoSoundDevice, TheRunGoesOnInSilenceAndSaysNothing) {
   EXPECT_EQ(e2e::without_leak_summary(run.process.error_output()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Drivers, NoSoundDevice,
-    ::testing::Values(SoundSetting{"Default", {"SDL_AUDIODRIVER="}},
-                      SoundSetting{"Unknown", {"SDL_AUDIODRIVER=no_such_driver"}},
-                      SoundSetting{"MissingServer",
-                                   {"SDL_AUDIODRIVER=pulseaudio", "PULSE_SERVER=unix:/nonexistent/report-e2e"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Drivers, NoSoundDevice,
+                         ::testing::Values(SoundSetting{"Default", {"SDL_AUDIODRIVER="}},
+                                           SoundSetting{"Unknown", {"SDL_AUDIODRIVER=no_such_driver"}},
+                                           SoundSetting{"MissingServer",
+                                                        {"SDL_AUDIODRIVER=pulseaudio",
+                                                         "PULSE_SERVER=unix:/nonexistent/report-e2e"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A sound server that cannot play (it has no output), that does not answer
 // from the start, or that goes away in the player: the show goes on in
@@ -156,7 +163,8 @@ TEST_P(SoundServerFault, TheShowGoesOnInSilence) {
   if (goes_away) {
     // The music plays through the server before it goes.
     ASSERT_TRUE(e2e::wait_until([&] { return server.playing_streams() == 1; }, 10s))
-        << "the program plays no sound through the server\n" << server.log();
+        << "the program plays no sound through the server\n"
+        << server.log();
     server.kill();
   } else if (GetParam() == ServerFault::no_output) {
     EXPECT_EQ(server.playing_streams(), 0);
@@ -170,7 +178,8 @@ TEST_P(SoundServerFault, TheShowGoesOnInSilence) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, SoundServerFault,
-                         ::testing::Values(ServerFault::no_output, ServerFault::does_not_answer, ServerFault::goes_away),
+                         ::testing::Values(ServerFault::no_output, ServerFault::does_not_answer,
+                                           ServerFault::goes_away),
                          [](const auto& info) { return fault_name(info.param); });
 
 // Another client destroys the window (as `xdotool windowclose` does): the
@@ -199,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(When, WindowDestroyed,
                                             ::testing::ValuesIn(e2e::display_paths())),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param) == When::during_the_intro ? "DuringTheIntro"
-                                                                                               : "InThePlayer") +
+                                                                                                : "InThePlayer") +
                                   "_" + std::get<1>(info.param);
                          });
 
@@ -223,5 +232,6 @@ TEST_P(EndSignal, EndsTheRunLikeACloseRequest) {
   EXPECT_EQ(e2e::without_leak_summary(run.process.error_output()), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGINT, SIGTERM),
-                         [](const auto& info) { return std::string(info.param == SIGINT ? "Interrupt" : "Terminate"); });
+INSTANTIATE_TEST_SUITE_P(Signals, EndSignal, ::testing::Values(SIGINT, SIGTERM), [](const auto& info) {
+  return std::string(info.param == SIGINT ? "Interrupt" : "Terminate");
+});

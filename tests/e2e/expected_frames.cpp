@@ -44,9 +44,9 @@ fake::RunResult expected_run(const std::vector<fake::InputEvent>& script, const 
 }
 
 const fake::RunResult& first_frames() {
-  static const fake::RunResult run = expected_run(
-      {fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(FIRST_PLAYER_FRAME + 1)},
-      {INTRO_LOGO_FRAME, FIRST_PLAYER_FRAME});
+  static const fake::RunResult run =
+      expected_run({fake::pointer_at(0, POINTER_X, POINTER_Y), fake::escape_at(FIRST_PLAYER_FRAME + 1)},
+                   {INTRO_LOGO_FRAME, FIRST_PLAYER_FRAME});
   return run;
 }
 

@@ -1,7 +1,7 @@
 // The whole journey in a real X window: the real `report` under Xvfb, the
-// pointer moved with xdotool and clicks sent from the test's own connection, each step's screen held against the frame that the reference
-// model of the screen expects for the same input. The music goes to SDL's
-// disk audio driver and is held against the module rendered in-process.
+// pointer moved with xdotool and clicks sent from the test's own connection, each step's screen held against the frame
+// that the reference model of the screen expects for the same input. The music goes to SDL's disk audio driver and is
+// held against the module rendered in-process.
 #include <gtest/gtest.h>
 #include <xmp.h>
 
@@ -38,9 +38,9 @@ enum class Action { none, move, click };
 struct Step {
   const char* shows;  // what the screen shows once the program has handled the action
   Action action;
-  Spot to;            // where a move goes
-  int frames;         // frames the model expects after the action's frame before the one compared
-  bool holds = false; // the picture was already on screen and must stay, frame after frame
+  Spot to;             // where a move goes
+  int frames;          // frames the model expects after the action's frame before the one compared
+  bool holds = false;  // the picture was already on screen and must stay, frame after frame
 };
 
 const Step JOURNEY[] = {
@@ -210,8 +210,8 @@ TEST_P(Journey, ShowsTheModelsFrames) {
     }
     bool shown = step.holds ? holds_frame(x, frame, &screen) : wait_for_frame(x, frame, 10s, &screen);
     seen[i] = Clock::now();
-    ASSERT_TRUE(shown) << "step " << i << ", " << step.shows << ": " << e2e::describe_difference(screen, frame)
-                       << "\n" << report.error_output();
+    ASSERT_TRUE(shown) << "step " << i << ", " << step.shows << ": " << e2e::describe_difference(screen, frame) << "\n"
+                       << report.error_output();
     if (i == 0) {
       EXPECT_TRUE(x.pointer_hidden()) << "the system pointer shows over the player";
     }

@@ -39,9 +39,8 @@ e2e::Screen at_centres(const e2e::Screen& whole, int width, const ScreenMode& mo
   e2e::Screen frame(640 * 480);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      frame[std::size_t(y) * 640 + x] =
-          whole[std::size_t(centre(y, mode.y, mode.picture_height, 480)) * width +
-                centre(x, mode.x, mode.picture_width, 640)];
+      frame[std::size_t(y) * 640 + x] = whole[std::size_t(centre(y, mode.y, mode.picture_height, 480)) * width +
+                                              centre(x, mode.x, mode.picture_width, 640)];
   return frame;
 }
 
@@ -62,7 +61,8 @@ long pixels_off_their_block(const e2e::Screen& whole, int width, const ScreenMod
   long off = 0;
   for (int y = 0; y < mode.picture_height; ++y)
     for (int x = 0; x < mode.picture_width; ++x)
-      if (whole[std::size_t(mode.y + y) * width + mode.x + x] != (frame[std::size_t(y / factor) * 640 + x / factor] & 0xFFFFFF))
+      if (whole[std::size_t(mode.y + y) * width + mode.x + x] !=
+          (frame[std::size_t(y / factor) * 640 + x / factor] & 0xFFFFFF))
         ++off;
   return off;
 }
@@ -85,7 +85,8 @@ bool patch_shows(const e2e::XServer& x, const ScreenMode& mode, const std::uint3
     for (int x_ = PATCH_X; x_ < PATCH_X + PATCH_SIZE; ++x_) {
       int sx = centre(x_, mode.x, mode.picture_width, 640) - left;
       int sy = centre(y, mode.y, mode.picture_height, 480) - top;
-      if (patch[std::size_t(sy) * (right - left + 1) + sx] != (frame[std::size_t(y) * 640 + x_] & 0xFFFFFF)) return false;
+      if (patch[std::size_t(sy) * (right - left + 1) + sx] != (frame[std::size_t(y) * 640 + x_] & 0xFFFFFF))
+        return false;
     }
   return true;
 }
@@ -104,9 +105,10 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
   ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(centre(e2e::POINTER_X, mode.x, mode.picture_width, 640)) + " " +
                         std::to_string(centre(e2e::POINTER_Y, mode.y, mode.picture_height, 480))));
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
-                      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy", "REPORT_RENDERER=" + std::get<1>(GetParam())});
-  ASSERT_TRUE(e2e::wait_until([&] { return patch_shows(x, mode, intro); }, 20s))
-      << "the intro logo never showed\n" << report.error_output();
+                      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                       "REPORT_RENDERER=" + std::get<1>(GetParam())});
+  ASSERT_TRUE(e2e::wait_until([&] { return patch_shows(x, mode, intro); }, 20s)) << "the intro logo never showed\n"
+                                                                                 << report.error_output();
   Clock::time_point intro_seen = Clock::now();
   int width = 0, height = 0;
   e2e::Screen whole = x.capture_whole(&width, &height);
@@ -139,7 +141,8 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
   EXPECT_EQ(report.wait(10s), 0) << report.error_output();
 }
 
-INSTANTIATE_TEST_SUITE_P(On, Screens, ::testing::Combine(::testing::ValuesIn(SCREENS), ::testing::ValuesIn(e2e::display_paths())),
+INSTANTIATE_TEST_SUITE_P(On, Screens,
+                         ::testing::Combine(::testing::ValuesIn(SCREENS), ::testing::ValuesIn(e2e::display_paths())),
                          [](const auto& info) {
                            return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param);
                          });

@@ -42,8 +42,7 @@ TEST(RealWindow, WithoutADisplayItSaysSoAndEndsWithOne) {
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
                       {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(report.wait(30s), 1);
-  EXPECT_NE(report.error_output().find("could not create window"), std::string::npos)
-      << report.error_output();
+  EXPECT_NE(report.error_output().find("could not create window"), std::string::npos) << report.error_output();
 }
 
 }  // namespace

@@ -3,8 +3,8 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/Xfixes.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -180,9 +180,8 @@ unsigned long XServer::cover(int x, int y, int width, int height, std::uint32_t 
   XSetWindowAttributes attributes{};
   attributes.override_redirect = True;
   attributes.background_pixel = colour;
-  Window window = XCreateWindow(connection_, DefaultRootWindow(connection_), x, y, width, height, 0,
-                                CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel,
-                                &attributes);
+  Window window = XCreateWindow(connection_, DefaultRootWindow(connection_), x, y, width, height, 0, CopyFromParent,
+                                InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &attributes);
   XMapRaised(connection_, window);
   XSync(connection_, False);
   return window;
@@ -233,7 +232,8 @@ bool XServer::drag_from_a_missing_window(unsigned long window) const {
   };
   long uri_list = static_cast<long>(XInternAtom(connection_, "text/uri-list", False));
   long copy = static_cast<long>(XInternAtom(connection_, "XdndActionCopy", False));
-  bool sent = send("XdndEnter", 5l << 24, uri_list, 0, 0) && send("XdndPosition", 0, (100l << 16) | 100, CurrentTime, copy);
+  bool sent = send("XdndEnter", 5l << 24, uri_list, 0, 0) &&
+              send("XdndPosition", 0, (100l << 16) | 100, CurrentTime, copy);
   XSync(connection_, False);
   return sent;
 }

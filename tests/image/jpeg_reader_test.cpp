@@ -14,8 +14,8 @@
 namespace {
 
 using image_test::Bytes;
-using image_test::Ending;
 using image_test::encode_jpeg;
+using image_test::Ending;
 using image_test::run_load;
 using image_test::ScratchFolder;
 
@@ -40,8 +40,9 @@ Bytes two_bands(unsigned width, unsigned height) {
   for (unsigned y = 0; y < height; ++y)
     for (unsigned x = 0; x < width; ++x) {
       bool top = y < height / 2;
-      samples.insert(samples.end(), {static_cast<std::uint8_t>(top ? 220 : 20), static_cast<std::uint8_t>(top ? 30 : 40),
-                                     static_cast<std::uint8_t>(top ? 30 : 200)});
+      samples.insert(samples.end(),
+                     {static_cast<std::uint8_t>(top ? 220 : 20), static_cast<std::uint8_t>(top ? 30 : 40),
+                      static_cast<std::uint8_t>(top ? 30 : 200)});
     }
   return samples;
 }
@@ -82,8 +83,7 @@ TEST_P(JpegPixels, StoresEachDecodedPixelAsBlueGreenRedAndZero) {
     int green = c.components == 3 ? sample[1] : sample[0];
     int blue = c.components == 3 ? sample[2] : sample[0];
     std::uint32_t pixel = image.pixels[i];
-    if (byte_of(pixel, 0) != blue || byte_of(pixel, 1) != green || byte_of(pixel, 2) != red ||
-        byte_of(pixel, 3) != 0)
+    if (byte_of(pixel, 0) != blue || byte_of(pixel, 1) != green || byte_of(pixel, 2) != red || byte_of(pixel, 3) != 0)
       ++mismatches;
   }
   EXPECT_EQ(mismatches, 0u);
@@ -166,14 +166,14 @@ TEST_P(JpegFailure, EndsWithCouldNotLoadImageAfterTheLibrarysOwnMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Files, JpegFailure,
-    ::testing::Values(
-        FailureCase{"TgaUnderAJpegName", image_test::make_tga(2, 2, 32, Bytes(16, 1)),
-                    "JPEG Fatal Error|Not a JPEG file: starts with 0x00 0x00"},
-        FailureCase{"EmptyFile", {}, "JPEG Fatal Error|Empty input file"},
-        // Four components (CMYK) cannot become blue, green, red: refused without a box.
-        FailureCase{"FourComponents", encode_jpeg(8, 8, 4, JCS_CMYK, Bytes(256, 90)), nullptr},
-        FailureCase{"LargerThan4096x4096", with_claimed_size(encode_jpeg(16, 16, 3, JCS_RGB, Bytes(768, 7)), 8192, 8192),
-                    nullptr}),
+    ::testing::Values(FailureCase{"TgaUnderAJpegName", image_test::make_tga(2, 2, 32, Bytes(16, 1)),
+                                  "JPEG Fatal Error|Not a JPEG file: starts with 0x00 0x00"},
+                      FailureCase{"EmptyFile", {}, "JPEG Fatal Error|Empty input file"},
+                      // Four components (CMYK) cannot become blue, green, red: refused without a box.
+                      FailureCase{"FourComponents", encode_jpeg(8, 8, 4, JCS_CMYK, Bytes(256, 90)), nullptr},
+                      FailureCase{"LargerThan4096x4096",
+                                  with_claimed_size(encode_jpeg(16, 16, 3, JCS_RGB, Bytes(768, 7)), 8192, 8192),
+                                  nullptr}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });
 
 fixture::ScanFlood flood(unsigned width, unsigned height, int scans) {
@@ -217,16 +217,15 @@ TEST_P(JpegWork, EndsPastTheLimitWithABoxNamingTheCause) {
 
 constexpr int BUDGET_SCANS_4096 = static_cast<int>(MAX_JPEG_SCAN_BLOCKS / (4096 * 4096 / 64));
 
-INSTANTIATE_TEST_SUITE_P(
-    Scans, JpegWork,
-    ::testing::Values(WorkCase{"AtTheScanLimit", flood(64, 48, MAX_JPEG_SCANS), nullptr},
-                      WorkCase{"OnePastTheScanLimit", flood(64, 48, MAX_JPEG_SCANS + 1),
-                               "JPEG Fatal Error|Too many scans in JPEG file (more than 100)"},
-                      WorkCase{"AtTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096), nullptr},
-                      WorkCase{"OnePastTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096 + 1),
-                               "JPEG Fatal Error|Too many scans for a picture of this size "
-                               "(more than 8388608 blocks in all)"}),
-    [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Scans, JpegWork,
+                         ::testing::Values(WorkCase{"AtTheScanLimit", flood(64, 48, MAX_JPEG_SCANS), nullptr},
+                                           WorkCase{"OnePastTheScanLimit", flood(64, 48, MAX_JPEG_SCANS + 1),
+                                                    "JPEG Fatal Error|Too many scans in JPEG file (more than 100)"},
+                                           WorkCase{"AtTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096), nullptr},
+                                           WorkCase{"OnePastTheBlockLimit", flood(4096, 4096, BUDGET_SCANS_4096 + 1),
+                                                    "JPEG Fatal Error|Too many scans for a picture of this size "
+                                                    "(more than 8388608 blocks in all)"}),
+                         [](const ::testing::TestParamInfo<WorkCase>& info) { return std::string(info.param.name); });
 
 // The pixel cap bounds width x height, not each side: the fuzzer's long runs
 // met such pictures with a few bytes of data (fuzz/seeds/jpeg-slow/found_*).

@@ -104,15 +104,14 @@ TEST_P(ReaderChoice, ReachesExactlyTheReaderOfTheLastThreeCharacters) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, ReaderChoice,
-    ::testing::Values(EndingCase{"pic.tga", Reader::tga}, EndingCase{"pic.jpg", Reader::jpeg},
-                      EndingCase{"pic.pcx", Reader::pcx}, EndingCase{"images\\pic.tga", Reader::tga},
-                      EndingCase{"tga", Reader::tga}, EndingCase{"pictga", Reader::tga},
-                      EndingCase{"pic.TGA", Reader::none}, EndingCase{"pic.Jpg", Reader::none},
-                      EndingCase{"pic.jpeg", Reader::none}, EndingCase{"pic.png", Reader::none},
-                      EndingCase{"pic", Reader::none}, EndingCase{"ga", Reader::none},
-                      EndingCase{"", Reader::none}));
+INSTANTIATE_TEST_SUITE_P(Paths, ReaderChoice,
+                         ::testing::Values(EndingCase{"pic.tga", Reader::tga}, EndingCase{"pic.jpg", Reader::jpeg},
+                                           EndingCase{"pic.pcx", Reader::pcx},
+                                           EndingCase{"images\\pic.tga", Reader::tga}, EndingCase{"tga", Reader::tga},
+                                           EndingCase{"pictga", Reader::tga}, EndingCase{"pic.TGA", Reader::none},
+                                           EndingCase{"pic.Jpg", Reader::none}, EndingCase{"pic.jpeg", Reader::none},
+                                           EndingCase{"pic.png", Reader::none}, EndingCase{"pic", Reader::none},
+                                           EndingCase{"ga", Reader::none}, EndingCase{"", Reader::none}));
 
 class MissingFile : public ::testing::TestWithParam<const char*> {};
 
@@ -200,17 +199,17 @@ TEST_P(FileCap, LoadsAFileOfTheCapAndRefusesOneByteMore) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Readers, FileCap,
-    ::testing::Values(CapCase{"Tga", Reader::tga, MAX_TGA_FILE_BYTES, true},
-                      CapCase{"TgaOneByteMore", Reader::tga, MAX_TGA_FILE_BYTES + 1, false},
-                      // Only the pixels, as most writers store it: 67,108,882 bytes.
-                      CapCase{"TgaDepth32Of4096x4096", Reader::tga, 18 + MAX_IMAGE_PIXELS * 4, true},
-                      CapCase{"Pcx", Reader::pcx, MAX_PCX_FILE_BYTES, true},
-                      CapCase{"PcxOneByteMore", Reader::pcx, MAX_PCX_FILE_BYTES + 1, false},
-                      CapCase{"Jpeg", Reader::jpeg, MAX_JPEG_FILE_BYTES, true},
-                      CapCase{"JpegOneByteMore", Reader::jpeg, MAX_JPEG_FILE_BYTES + 1, false}),
-    [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Readers, FileCap,
+                         ::testing::Values(CapCase{"Tga", Reader::tga, MAX_TGA_FILE_BYTES, true},
+                                           CapCase{"TgaOneByteMore", Reader::tga, MAX_TGA_FILE_BYTES + 1, false},
+                                           // Only the pixels, as most writers store it: 67,108,882 bytes.
+                                           CapCase{"TgaDepth32Of4096x4096", Reader::tga, 18 + MAX_IMAGE_PIXELS * 4,
+                                                   true},
+                                           CapCase{"Pcx", Reader::pcx, MAX_PCX_FILE_BYTES, true},
+                                           CapCase{"PcxOneByteMore", Reader::pcx, MAX_PCX_FILE_BYTES + 1, false},
+                                           CapCase{"Jpeg", Reader::jpeg, MAX_JPEG_FILE_BYTES, true},
+                                           CapCase{"JpegOneByteMore", Reader::jpeg, MAX_JPEG_FILE_BYTES + 1, false}),
+                         [](const ::testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
 TEST(LoadImage, ASecondLoadReplacesSizeDepthPixelsAndPalette) {
   ScratchFolder folder;

@@ -57,13 +57,12 @@ TEST_P(ShortStrip, HoldsItsLastFrameForTheRestOfTheFortyTickCycle) {
   EXPECT_EQ(tick, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Frames, ShortStrip,
-    ::testing::Values(ShortStripCase{3, {1, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
-                      ShortStripCase{1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
-                      ShortStripCase{0, std::vector<std::uint32_t>(10, BACKGROUND)}),
-    [](const ::testing::TestParamInfo<ShortStripCase>& info) {
-      return std::to_string(info.param.frames) + "Frames";
-    });
+INSTANTIATE_TEST_SUITE_P(Frames, ShortStrip,
+                         ::testing::Values(ShortStripCase{3, {1, 2, 3, 3, 3, 3, 3, 3, 3, 3}},
+                                           ShortStripCase{1, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1}},
+                                           ShortStripCase{0, std::vector<std::uint32_t>(10, BACKGROUND)}),
+                         [](const ::testing::TestParamInfo<ShortStripCase>& info) {
+                           return std::to_string(info.param.frames) + "Frames";
+                         });
 
 }  // namespace

@@ -44,8 +44,7 @@ TEST_P(PcxRuns, DecodesOneContinuousStream) {
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, PcxRuns,
-    ::testing::Values(RunCase{"Literals", 3, 1, {5, 192, 7}, {5, 192, 7}},
-                      RunCase{"RunOfOne", 1, 1, {193, 7}, {7}},
+    ::testing::Values(RunCase{"Literals", 3, 1, {5, 192, 7}, {5, 192, 7}}, RunCase{"RunOfOne", 1, 1, {193, 7}, {7}},
                       RunCase{"RunOf63", 63, 1, {255, 7}, Bytes(63, 7)},
                       RunCase{"RunValueAbove192", 8, 1, {200, 250}, Bytes(8, 250)},
                       RunCase{"RunCarriesIntoTheNextRow", 2, 2, {196, 5}, Bytes(4, 5)},

@@ -56,8 +56,8 @@ TEST(StagedPackage, TheDesktopEntryStartsTheProgramWhichShowsTheIntroAndEndsWith
   e2e::XServer x;
   ASSERT_TRUE(x.running());
   e2e::Process report(staged(exec), staged(path), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
-  ASSERT_TRUE(e2e::wait_until([&] { return x.capture() == intro.pixels; }, 20s))
-      << "the intro never showed\n" << report.error_output();
+  ASSERT_TRUE(e2e::wait_until([&] { return x.capture() == intro.pixels; }, 20s)) << "the intro never showed\n"
+                                                                                 << report.error_output();
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(30s), 0) << report.error_output();
 }

@@ -56,9 +56,10 @@ std::vector<std::uint32_t> reference_resize(std::vector<std::uint32_t>& src, int
   pixman_image_set_transform(s, &t);
   pixman_image_set_repeat(s, PIXMAN_REPEAT_PAD);
   int n = 0;
-  pixman_fixed_t* params = pixman_filter_create_separable_convolution(
-      &n, pixman_double_to_fixed(sx), pixman_double_to_fixed(sy), PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_IMPULSE,
-      PIXMAN_KERNEL_LANCZOS3, PIXMAN_KERNEL_LANCZOS3, 4, 4);
+  pixman_fixed_t* params = pixman_filter_create_separable_convolution(&n, pixman_double_to_fixed(sx),
+                                                                      pixman_double_to_fixed(sy), PIXMAN_KERNEL_IMPULSE,
+                                                                      PIXMAN_KERNEL_IMPULSE, PIXMAN_KERNEL_LANCZOS3,
+                                                                      PIXMAN_KERNEL_LANCZOS3, 4, 4);
   pixman_image_set_filter(s, PIXMAN_FILTER_SEPARABLE_CONVOLUTION, params, n);
   pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, 320, 240);
   std::free(params);
@@ -105,8 +106,8 @@ TEST(DownscaleQuality, ACameraSizedJpegFitsCloseToTheReferenceOfItsFullPicture) 
   std::string why;
   ASSERT_TRUE(decode_photograph(file, decoded, why)) << why;
   for (std::size_t i = 0; i < d.xrgb.size(); ++i)
-    d.xrgb[i] =
-        static_cast<std::uint32_t>(decoded.rgb[i * 3]) << 16 | decoded.rgb[i * 3 + 1] << 8 | decoded.rgb[i * 3 + 2];
+    d.xrgb[i] = static_cast<std::uint32_t>(decoded.rgb[i * 3]) << 16 | decoded.rgb[i * 3 + 1] << 8 |
+                decoded.rgb[i * 3 + 2];
   std::vector<std::uint32_t> reference = reference_resize(d.xrgb, 4000, 3000);
   ASSERT_TRUE(fit_photograph(file, 320, 240, fitted, why)) << why;
   const double error = mean_error(fitted, reference);

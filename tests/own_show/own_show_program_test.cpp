@@ -30,8 +30,8 @@ constexpr int at(int k) { return LOOP + k; }
 // word dropped to keep within 18 characters, and a number added to a name
 // already taken by an earlier block.
 std::string shown_photo(int k) {
-  if (k == 1) return "images\\beach_day_1.jpg";    // "Beach day 1.JPG"
-  if (k == 2) return "images\\beach_day_1_2.jpg";  // "beach-day-1.jpeg", the same name once more
+  if (k == 1) return "images\\beach_day_1.jpg";                      // "Beach day 1.JPG"
+  if (k == 2) return "images\\beach_day_1_2.jpg";                    // "beach-day-1.jpeg", the same name once more
   return "images\\20240612_1530" + std::to_string(10 + k) + ".jpg";  // "IMG_20240612_1530nn.JPG"
 }
 
@@ -101,17 +101,25 @@ TEST(OwnShowProgram, ShowsTheFirstBlockThenTheSecondAfterFwdAsTheModelDoes) {
 // last block, autoplay with one automatic step, stop, the credits panel
 // shown and taken away, and the fade.
 TEST(OwnShowProgram, AScriptedRunMatchesTheModelFrameForFrame) {
-  const int fwd_x = 380, fwd_y = 340, rwd_x = 390, rwd_y = 290, play_x = 385, play_y = 240, stop_x = 375,
-            stop_y = 390, help_x = 380, help_y = 440;
-  const std::vector<fake::InputEvent> script = {
-      fake::pointer_at(0, 600, 30),
-      fake::pointer_at(at(2), fwd_x, fwd_y), fake::click_at(at(2)), fake::click_at(at(4)),
-      fake::pointer_at(at(6), rwd_x, rwd_y), fake::click_at(at(6)), fake::click_at(at(8)), fake::click_at(at(10)),
-      fake::pointer_at(at(12), play_x, play_y), fake::click_at(at(12)),
-      fake::pointer_at(at(200), stop_x, stop_y), fake::click_at(at(200)),
-      fake::pointer_at(at(202), help_x, help_y), fake::click_at(at(202)), fake::click_at(at(204)),
-      fake::click_at(at(206)),
-      fake::escape_at(at(208))};
+  const int fwd_x = 380, fwd_y = 340, rwd_x = 390, rwd_y = 290, play_x = 385, play_y = 240, stop_x = 375, stop_y = 390,
+            help_x = 380, help_y = 440;
+  const std::vector<fake::InputEvent> script = {fake::pointer_at(0, 600, 30),
+                                                fake::pointer_at(at(2), fwd_x, fwd_y),
+                                                fake::click_at(at(2)),
+                                                fake::click_at(at(4)),
+                                                fake::pointer_at(at(6), rwd_x, rwd_y),
+                                                fake::click_at(at(6)),
+                                                fake::click_at(at(8)),
+                                                fake::click_at(at(10)),
+                                                fake::pointer_at(at(12), play_x, play_y),
+                                                fake::click_at(at(12)),
+                                                fake::pointer_at(at(200), stop_x, stop_y),
+                                                fake::click_at(at(200)),
+                                                fake::pointer_at(at(202), help_x, help_y),
+                                                fake::click_at(at(202)),
+                                                fake::click_at(at(204)),
+                                                fake::click_at(at(206)),
+                                                fake::escape_at(at(208))};
   EXPECT_EQ(compare_with_model(script), "");
 }
 

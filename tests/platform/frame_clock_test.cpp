@@ -96,8 +96,8 @@ long long least_interval(const Display& display) {
 }
 
 const Display DISPLAYS[] = {
-    {50, true},    {59.94, true},  {60, true},  {75, true},  {120, true},  {144, true},  {165, true},  {240, true},
-    {50, false},   {59.94, false}, {60, false}, {75, false}, {120, false}, {144, false}, {165, false}, {240, false},
+    {50, true},  {59.94, true},  {60, true},  {75, true},  {120, true},  {144, true},  {165, true},  {240, true},
+    {50, false}, {59.94, false}, {60, false}, {75, false}, {120, false}, {144, false}, {165, false}, {240, false},
 };
 
 std::string describe(const Display& display) {

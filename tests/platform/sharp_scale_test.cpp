@@ -31,11 +31,11 @@ TEST(SharpScale, ThePictureKeepsTheAspectCentredWithTheLargestWholeFactor) {
   };
   const Case CASES[] = {
       {640, 480, {0, 0, 640, 480, 1}},
-      {1280, 1024, {0, 32, 1280, 960, 2}},     // bars above and below
-      {2048, 1440, {64, 0, 1920, 1440, 3}},    // bars left and right
-      {1920, 1080, {240, 0, 1440, 1080, 2}},   // 2.25 x
-      {800, 600, {0, 0, 800, 600, 1}},         // 1.25 x
-      {320, 240, {0, 0, 320, 240, 1}},         // smaller than the frame
+      {1280, 1024, {0, 32, 1280, 960, 2}},    // bars above and below
+      {2048, 1440, {64, 0, 1920, 1440, 3}},   // bars left and right
+      {1920, 1080, {240, 0, 1440, 1080, 2}},  // 2.25 x
+      {800, 600, {0, 0, 800, 600, 1}},        // 1.25 x
+      {320, 240, {0, 0, 320, 240, 1}},        // smaller than the frame
       {0, 480, {0, 0, 0, 0, 1}},
   };
   for (const Case& c : CASES) {
@@ -82,7 +82,8 @@ TEST(SharpScale, OnePixelLinesKeepAnEvenWeightAndACrispCore) {
     bool in_line = false;
     int across = vertical ? WIDTH : HEIGHT;
     for (int i = 0; i < across; ++i) {
-      std::uint32_t p = vertical ? picture[std::size_t(HEIGHT / 2) * WIDTH + i] : picture[std::size_t(i) * WIDTH + WIDTH / 2];
+      std::uint32_t p = vertical ? picture[std::size_t(HEIGHT / 2) * WIDTH + i]
+                                 : picture[std::size_t(i) * WIDTH + WIDTH / 2];
       int green = (p >> 8) & 0xFF;
       if (green == 0) {
         in_line = false;

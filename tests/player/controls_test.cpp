@@ -115,28 +115,33 @@ TEST_P(SlideSteps, ClicksMoveThroughTheShowAndWrapAround) {
 const int F = loop_frame(2);
 INSTANTIATE_TEST_SUITE_P(
     Clicks, SlideSteps,
-    ::testing::Values(
-        StepCase{"NothingClicked", {fake::pointer_at(F, 380, 340)}, 3, 0},
-        StepCase{"FwdFromZero", {fake::pointer_at(F, 380, 340), fake::click_at(F)}, 3, 33},
-        StepCase{"PlayFromZero", {fake::pointer_at(F, 380, 240), fake::click_at(F)}, 3, 33},
-        StepCase{"RwdFromThirtyThree",
-                 {fake::pointer_at(F, 380, 340), fake::click_at(F), fake::pointer_at(F + 1, 390, 290),
-                  fake::click_at(F + 1)},
-                 4, 0},
-        StepCase{"RwdFromZero", {fake::pointer_at(F, 390, 290), fake::click_at(F)}, 3, 1},
-        StepCase{"ClickOutsideIsLost",
-                 {fake::pointer_at(F, 100, 100), fake::click_at(F), fake::pointer_at(F + 1, 380, 340)},
-                 4, 0},
-        StepCase{"FwdIgnoredDuringAutoplay",
-                 {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 380, 340),
-                  fake::click_at(F + 1)},
-                 5, 33},
-        StepCase{"RwdIgnoredDuringAutoplay",
-                 {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 390, 290),
-                  fake::click_at(F + 1)},
-                 5, 33},
-        StepCase{"PlayDuringAutoplayStepsAtOnce",
-                 {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::click_at(F + 3)}, 5, 32}),
+    ::testing::Values(StepCase{"NothingClicked", {fake::pointer_at(F, 380, 340)}, 3, 0},
+                      StepCase{"FwdFromZero", {fake::pointer_at(F, 380, 340), fake::click_at(F)}, 3, 33},
+                      StepCase{"PlayFromZero", {fake::pointer_at(F, 380, 240), fake::click_at(F)}, 3, 33},
+                      StepCase{"RwdFromThirtyThree",
+                               {fake::pointer_at(F, 380, 340), fake::click_at(F), fake::pointer_at(F + 1, 390, 290),
+                                fake::click_at(F + 1)},
+                               4,
+                               0},
+                      StepCase{"RwdFromZero", {fake::pointer_at(F, 390, 290), fake::click_at(F)}, 3, 1},
+                      StepCase{"ClickOutsideIsLost",
+                               {fake::pointer_at(F, 100, 100), fake::click_at(F), fake::pointer_at(F + 1, 380, 340)},
+                               4,
+                               0},
+                      StepCase{"FwdIgnoredDuringAutoplay",
+                               {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 380, 340),
+                                fake::click_at(F + 1)},
+                               5,
+                               33},
+                      StepCase{"RwdIgnoredDuringAutoplay",
+                               {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 390, 290),
+                                fake::click_at(F + 1)},
+                               5,
+                               33},
+                      StepCase{"PlayDuringAutoplayStepsAtOnce",
+                               {fake::pointer_at(F, 380, 240), fake::click_at(F), fake::click_at(F + 3)},
+                               5,
+                               32}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---- autoplay ----
@@ -153,8 +158,7 @@ std::vector<int> changes(const Observed& observed) {
 }
 
 TEST(Autoplay, StepsOneHundredEightyFramesAfterAFreshStartThenEveryOneHundredEightyOne) {
-  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F),
-                                   fake::pointer_at(F + 1, 500, 50)},
+  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 500, 50)},
                                   2 + 180 + 181 + 181 + 5);
   EXPECT_EQ(changes(observed), (std::vector<int>{F, F + 180, F + 361, F + 542}));
   EXPECT_EQ(observed.slide[F + 542], 30);
@@ -164,16 +168,14 @@ TEST(Autoplay, PlayAfterStopKeepsTheCounter) {
   // Stopped 100 frames after the start, started again later: the timer goes
   // on from 100, so the automatic step comes 80 frames after the second click.
   const int stop = F + 100, again = F + 150;
-  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F),
-                                   fake::pointer_at(stop, 370, 390), fake::click_at(stop),
-                                   fake::pointer_at(again, 380, 240), fake::click_at(again)},
+  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(stop, 370, 390),
+                                   fake::click_at(stop), fake::pointer_at(again, 380, 240), fake::click_at(again)},
                                   150 + 2 + 90);
   EXPECT_EQ(changes(observed), (std::vector<int>{F, again, again + 80}));
 }
 
 TEST(Autoplay, APlayClickInTheFrameTheTimerFiresStepsTwice) {
-  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F), fake::click_at(F + 180)},
-                                  2 + 182);
+  Observed observed = run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F), fake::click_at(F + 180)}, 2 + 182);
   EXPECT_EQ(observed.slide[F + 179], 33);
   EXPECT_EQ(observed.slide[F + 180], 31);
 }
@@ -190,8 +192,8 @@ TEST(Autoplay, ThePlayBlockShowsTheAutoplayImageAndStopPutsBackTheIdleImage) {
   run_journey({fake::pointer_at(F, 380, 240), fake::click_at(F), fake::pointer_at(F + 1, 500, 50),
                fake::pointer_at(stop, 370, 390), fake::click_at(stop), fake::pointer_at(stop + 2, 380, 240)},
               12 + 2, check);
-  EXPECT_EQ(play_block, (std::map<int, std::string>{
-                            {F, "autoplay"}, {F + 5, "autoplay"}, {stop, "idle"}, {stop + 2, "hover"}}));
+  EXPECT_EQ(play_block,
+            (std::map<int, std::string>{{F, "autoplay"}, {F + 5, "autoplay"}, {stop, "idle"}, {stop + 2, "hover"}}));
 }
 
 // ---- hover and idle ----

@@ -28,10 +28,9 @@ struct ButtonFile {
   int width, height;
 };
 const ButtonFile BUTTON_FILES[] = {
-    {"play_click.tga", 57, 50}, {"play_over.tga", 57, 50}, {"play.tga", 57, 50},
-    {"fwd_click.tga", 61, 48},  {"fwd_over.tga", 61, 48},  {"fwd.tga", 61, 48},
-    {"help.tga", 58, 49},       {"help_over.tga", 58, 49}, {"help_click.tga", 58, 49},
-    {"rwd_click.tga", 56, 49},  {"rwd_over.tga", 56, 49},  {"rwd.tga", 56, 49},
+    {"play_click.tga", 57, 50}, {"play_over.tga", 57, 50}, {"play.tga", 57, 50},       {"fwd_click.tga", 61, 48},
+    {"fwd_over.tga", 61, 48},   {"fwd.tga", 61, 48},       {"help.tga", 58, 49},       {"help_over.tga", 58, 49},
+    {"help_click.tga", 58, 49}, {"rwd_click.tga", 56, 49}, {"rwd_over.tga", 56, 49},   {"rwd.tga", 56, 49},
     {"stop.tga", 53, 48},       {"stop_over.tga", 53, 48}, {"stop_click.tga", 53, 48},
 };
 
@@ -41,9 +40,9 @@ fixture::Bytes marked_picture(int number, int width, int height) {
   fixture::Bytes body;
   for (int row = 0; row < height; ++row)
     for (int column = 0; column < width; ++column) {
-      body.push_back(static_cast<std::uint8_t>(row * 5));            // blue
-      body.push_back(static_cast<std::uint8_t>(column * 4));         // green
-      body.push_back(static_cast<std::uint8_t>(20 + 15 * number));   // red
+      body.push_back(static_cast<std::uint8_t>(row * 5));           // blue
+      body.push_back(static_cast<std::uint8_t>(column * 4));        // green
+      body.push_back(static_cast<std::uint8_t>(20 + 15 * number));  // red
       body.push_back(0xFF);
     }
   return fixture::make_tga(width, height, 32, body);
@@ -101,9 +100,7 @@ struct Journey {
 
 class AgainstTheModel : public ::testing::TestWithParam<Journey> {};
 
-TEST_P(AgainstTheModel, EveryFrameIsTheOneTheRulesGive) {
-  EXPECT_EQ(compare_with_model(GetParam().script), "");
-}
+TEST_P(AgainstTheModel, EveryFrameIsTheOneTheRulesGive) { EXPECT_EQ(compare_with_model(GetParam().script), ""); }
 
 // Frame k of the player loop.
 constexpr int at(int k) { return LOOP + k; }
@@ -121,8 +118,8 @@ std::vector<fake::InputEvent> walk_over_every_zone_edge() {
   int k = 1;
   for (const Zone& z : zones) {
     int mid_x = (z.left + z.right) / 2, mid_y = (z.top + z.bottom) / 2;
-    const int points[][2] = {{z.left, mid_y},     {z.left + 1, mid_y},   {z.right - 1, mid_y}, {z.right, mid_y},
-                             {mid_x, z.top},      {mid_x, z.top + 1},    {mid_x, z.bottom - 1}, {mid_x, z.bottom}};
+    const int points[][2] = {{z.left, mid_y}, {z.left + 1, mid_y}, {z.right - 1, mid_y},  {z.right, mid_y},
+                             {mid_x, z.top},  {mid_x, z.top + 1},  {mid_x, z.bottom - 1}, {mid_x, z.bottom}};
     for (const auto& p : points) script.push_back(fake::pointer_at(at(k++), p[0], p[1]));
   }
   script.push_back(fake::escape_at(at(k + 1)));
@@ -165,14 +162,13 @@ INSTANTIATE_TEST_SUITE_P(
     Journeys, AgainstTheModel,
     ::testing::Values(
         Journey{"StartAndEscape", {fake::pointer_at(0, 200, 150), fake::escape_at(at(3))}},
-        Journey{"ZoneEdges", walk_over_every_zone_edge()},
-        Journey{"ButtonClicks", click_every_button()},
+        Journey{"ZoneEdges", walk_over_every_zone_edge()}, Journey{"ButtonClicks", click_every_button()},
         // Help clicks in successive frames: the panel goes in the frame after
         // the second, and a click in that frame is lost wherever it falls.
         Journey{"HelpClicksInARow",
-                {fake::pointer_at(at(1), 380, 440), fake::click_at(at(1)), fake::click_at(at(2)),
-                 fake::click_at(at(3)), fake::click_at(at(4)), fake::click_at(at(5)), fake::pointer_at(at(6), 380, 340),
-                 fake::click_at(at(6)), fake::escape_at(at(8))}},
+                {fake::pointer_at(at(1), 380, 440), fake::click_at(at(1)), fake::click_at(at(2)), fake::click_at(at(3)),
+                 fake::click_at(at(4)), fake::click_at(at(5)), fake::pointer_at(at(6), 380, 340), fake::click_at(at(6)),
+                 fake::escape_at(at(8))}},
         Journey{"FwdClickAsThePanelGoes",
                 {fake::pointer_at(at(1), 380, 440), fake::click_at(at(1)), fake::click_at(at(2)),
                  fake::pointer_at(at(3), 380, 340), fake::click_at(at(3)), fake::escape_at(at(5))}},

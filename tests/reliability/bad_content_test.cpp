@@ -88,7 +88,8 @@ class BadContent : public ::testing::TestWithParam<Fault> {
   void inject(const ContentFile& file) {
     Bytes original = read_all(fake::show_folder() + "/" + file.path);
     ASSERT_FALSE(original.empty()) << file.path;
-    folder_->inject(file.path, faulty_bytes(file, original, GetParam(), fake::show_folder()), GetParam() != Fault::missing);
+    folder_->inject(file.path, faulty_bytes(file, original, GetParam(), fake::show_folder()),
+                    GetParam() != Fault::missing);
   }
 
   static FaultFolder* folder_;
@@ -115,8 +116,8 @@ TEST_P(BadContent, StartUpFiles) {
     EXPECT_LT(guard::largest_request(), guard::MEMORY_BOUND);
     expect_outcome(run, outcome, file);
 
-    if (outcome == Outcome::goes_on && (logo >= 0 || file.path == "images/qovlogo.jpg" ||
-                                        file.path == "images/interface.jpg")) {
+    if (outcome == Outcome::goes_on &&
+        (logo >= 0 || file.path == "images/qovlogo.jpg" || file.path == "images/interface.jpg")) {
       Image read = decode(folder_->root(), file);
       ASSERT_TRUE(read.pixels != nullptr);
       if (logo >= 0) {
@@ -179,8 +180,8 @@ TEST_P(BadContent, Photographs) {
     guard::reset_largest_request();
     fake::CapturedStderr capture;
     try {
-      compose_slide(*slide_table.entries[slide], artwork_pixels(ART_BACKGROUND), framebuffer,
-                    artwork_pixels(ART_FONT), artwork_pixels(ART_CORNER));
+      compose_slide(*slide_table.entries[slide], artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
+                    artwork_pixels(ART_CORNER));
       record.exit_code = 0;
     } catch (const fake::ProcessEnded& ended) {
       record.exit_code = ended.exit_code;

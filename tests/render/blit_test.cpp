@@ -26,13 +26,10 @@ Pixels screen(std::uint32_t seed) { return pattern(SCREEN_PIXELS, seed); }
 
 std::size_t at(int x, int y) { return static_cast<std::size_t>(x) + SCREEN_WIDTH * y; }
 
-bool inside(int px, int py, int x, int y, int w, int h) {
-  return px >= x && px < x + w && py >= y && py < y + h;
-}
+bool inside(int px, int py, int x, int y, int w, int h) { return px >= x && px < x + w && py >= y && py < y + h; }
 
 // Every pixel outside the w x h rectangle at (x, y) is as it was.
-void expect_untouched_outside(const Pixels& before, const Pixels& after, int x, int y, int w,
-                              int h) {
+void expect_untouched_outside(const Pixels& before, const Pixels& after, int x, int y, int w, int h) {
   int stray = 0;
   for (int py = 0; py < SCREEN_HEIGHT; ++py)
     for (int px = 0; px < SCREEN_WIDTH; ++px)
@@ -72,9 +69,8 @@ TEST_P(BlockCopy, BlitOpaqueAndCopyRegionWriteExactlyTheirRectangle) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rectangles, BlockCopy,
-                         ::testing::Values(Rect{0, 0, 1, 1}, Rect{10, 20, 70, 70},
-                                           Rect{20, 219, 320, 240}, Rect{569, 409, 71, 71},
-                                           Rect{639, 0, 1, 480}, Rect{0, 0, 640, 480}));
+                         ::testing::Values(Rect{0, 0, 1, 1}, Rect{10, 20, 70, 70}, Rect{20, 219, 320, 240},
+                                           Rect{569, 409, 71, 71}, Rect{639, 0, 1, 480}, Rect{0, 0, 640, 480}));
 
 TEST(CopyPixels, CopiesExactlyCountPixelsAndNothingForZero) {
   const Pixels source = pattern(8, 4);
@@ -84,8 +80,7 @@ TEST(CopyPixels, CopiesExactlyCountPixelsAndNothingForZero) {
   EXPECT_EQ(destination, original);
 
   copy_pixels(source.data(), destination.data(), 5);
-  for (std::size_t i = 0; i < 8; ++i)
-    EXPECT_EQ(destination[i], i < 5 ? source[i] : original[i]) << "pixel " << i;
+  for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(destination[i], i < 5 ? source[i] : original[i]) << "pixel " << i;
 
   const Pixels surface = screen(6);
   Pixels frame = screen(7);
@@ -137,8 +132,8 @@ constexpr int CURSOR_PIXELS = CURSOR_WIDTH * CURSOR_HEIGHT;
 
 TEST(Cursor, KeyZeroPixelsAreSkippedAndBlackWithAFourthByteIsDrawn) {
   Pixels cursor = pattern(CURSOR_PIXELS, 12);
-  cursor[0] = 0;              // transparent
-  cursor[11 * 5 + 3] = 0;     // transparent
+  cursor[0] = 0;                     // transparent
+  cursor[11 * 5 + 3] = 0;            // transparent
   cursor[11 * 7 + 2] = 0xFF000000u;  // black, but not 0 in all four bytes
   cursor[11 * 18 + 10] = 0x01000000u;
   const int x = 200, y = 150;
@@ -186,8 +181,7 @@ TEST_P(CursorAtTheCorner, ChangesOnlyItsRectangleAndRestoresExactly) {
   EXPECT_EQ(frame, background);
 }
 
-INSTANTIATE_TEST_SUITE_P(Keys, CursorAtTheCorner,
-                         ::testing::Values(0u, 0xFF000000u, 0x00FFFFFFu));
+INSTANTIATE_TEST_SUITE_P(Keys, CursorAtTheCorner, ::testing::Values(0u, 0xFF000000u, 0x00FFFFFFu));
 
 TEST(Cursor, ARandomWalkOfDrawsAndRestoresLeavesNoTrace) {
   // The run's own buffers, used in the frame loop's order: restore where the

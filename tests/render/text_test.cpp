@@ -34,8 +34,7 @@ Pixels make_font() {
 
 Pixels make_background() {
   Pixels frame(SCREEN_PIXELS);
-  for (std::size_t i = 0; i < frame.size(); ++i)
-    frame[i] = 0x00224466u + static_cast<std::uint32_t>(i % 9973);
+  for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = 0x00224466u + static_cast<std::uint32_t>(i % 9973);
   return frame;
 }
 
@@ -63,8 +62,7 @@ TEST_P(DrawText, DrawsExactlyTheCellsOfItsGlyphs) {
   for (const Cell& cell : c.cells)
     for (int j = 0; j < GLYPH; ++j)
       for (int i = 0; i < GLYPH; ++i) {
-        const std::uint32_t p =
-            font[FONT_IMAGE_WIDTH * (cell.font_row + j) + cell.font_column + i];
+        const std::uint32_t p = font[FONT_IMAGE_WIDTH * (cell.font_row + j) + cell.font_column + i];
         if (p != 0) expected[cell.frame_x + i + SCREEN_WIDTH * (c.y + 1 + j)] = p;
       }
 
@@ -74,8 +72,8 @@ TEST_P(DrawText, DrawsExactlyTheCellsOfItsGlyphs) {
   int wrong = 0;
   for (std::size_t i = 0; i < frame.size(); ++i)
     if (frame[i] != expected[i] && ++wrong <= 5)
-      ADD_FAILURE() << "pixel " << i % SCREEN_WIDTH << "," << i / SCREEN_WIDTH << " is " << std::hex
-                    << frame[i] << ", expected " << expected[i];
+      ADD_FAILURE() << "pixel " << i % SCREEN_WIDTH << "," << i / SCREEN_WIDTH << " is " << std::hex << frame[i]
+                    << ", expected " << expected[i];
   EXPECT_EQ(wrong, 0);
 }
 
@@ -86,24 +84,27 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{"LetterThenDigit", "A1", 100, 50, {{0, 1, 100}, {12, 12, 113}}},
         TextCase{"LastLetterAndDigit", "Z9", 0, 0, {{300, 1, 0}, {108, 12, 13}}},
-        TextCase{"Apostrophe", "'", 7, 300, {{132, 12, 7}}},
-        TextCase{"Solidus", "/", 7, 300, {{228, 12, 7}}},
-        TextCase{"SpaceAdvances", " A", 40, 60, {{0, 1, 53}}},
-        TextCase{"TabAdvances", "\tA", 40, 60, {{0, 1, 53}}},
+        TextCase{"Apostrophe", "'", 7, 300, {{132, 12, 7}}}, TextCase{"Solidus", "/", 7, 300, {{228, 12, 7}}},
+        TextCase{"SpaceAdvances", " A", 40, 60, {{0, 1, 53}}}, TextCase{"TabAdvances", "\tA", 40, 60, {{0, 1, 53}}},
         TextCase{"ColonAdvances", ":A", 40, 60, {{0, 1, 53}}},
         TextCase{"AmpersandAdvances", "&A", 40, 60, {{0, 1, 53}}},
         TextCase{"LowerCaseAdvances", "aA", 40, 60, {{0, 1, 53}}},
-        TextCase{"Byte128Advances", "\x80" "A", 40, 60, {{0, 1, 53}}},
-        TextCase{"Byte255Advances", "\xFF" "A", 40, 60, {{0, 1, 53}}},
+        TextCase{"Byte128Advances",
+                 "\x80"
+                 "A",
+                 40,
+                 60,
+                 {{0, 1, 53}}},
+        TextCase{"Byte255Advances",
+                 "\xFF"
+                 "A",
+                 40,
+                 60,
+                 {{0, 1, 53}}},
         TextCase{"Empty", "", 40, 60, {}},
         // The last of 24 characters at x = 30 covers columns 329 to 339.
-        TextCase{"TwentyFourCharacters",
-                 "A" + std::string(22, ' ') + "Z",
-                 30,
-                 400,
-                 {{0, 1, 30}, {300, 1, 329}}},
-        TextCase{"AtTheBottomRight", "(-)", 601, 468, {{144, 12, 601}, {204, 12, 614},
-                                                      {156, 12, 627}}}),
+        TextCase{"TwentyFourCharacters", "A" + std::string(22, ' ') + "Z", 30, 400, {{0, 1, 30}, {300, 1, 329}}},
+        TextCase{"AtTheBottomRight", "(-)", 601, 468, {{144, 12, 601}, {204, 12, 614}, {156, 12, 627}}}),
     name_of);
 
 }  // namespace

@@ -41,10 +41,14 @@ inline const char* fault_label(Fault fault) {
 
 inline const char* outcome_name(Outcome outcome) {
   switch (outcome) {
-    case Outcome::goes_on: return "goes on";
-    case Outcome::could_not_load: return "could not load image";
-    case Outcome::unsupported: return "unsupported format";
-    case Outcome::jpeg_box_then_fail: return "JPEG Fatal Error, then could not load image";
+    case Outcome::goes_on:
+      return "goes on";
+    case Outcome::could_not_load:
+      return "could not load image";
+    case Outcome::unsupported:
+      return "unsupported format";
+    case Outcome::jpeg_box_then_fail:
+      return "JPEG Fatal Error, then could not load image";
   }
   return "?";
 }
@@ -102,15 +106,20 @@ inline Bytes faulty_bytes(const ContentFile& file, const Bytes& original, Fault 
     unsigned width = original[frame + 7] << 8 | original[frame + 8];
     switch (fault) {
       case Fault::missing:
-      case Fault::empty: return {};
-      case Fault::cut_in_header: return Bytes(original.begin(), original.begin() + frame + 6);
+      case Fault::empty:
+        return {};
+      case Fault::cut_in_header:
+        return Bytes(original.begin(), original.begin() + frame + 6);
       case Fault::cut_in_pixels: {
         std::size_t scan = find_marker(original, 0xDA);
         return Bytes(original.begin(), original.begin() + scan + (original.size() - scan) / 2);
       }
-      case Fault::wrong_size: return gradient_jpeg(width + 8, height, 3);
-      case Fault::wrong_depth: return gradient_jpeg(width, height, 1);
-      case Fault::other_format: return read_all(show + "images/bout.tga");
+      case Fault::wrong_size:
+        return gradient_jpeg(width + 8, height, 3);
+      case Fault::wrong_depth:
+        return gradient_jpeg(width, height, 1);
+      case Fault::other_format:
+        return read_all(show + "images/bout.tga");
       case Fault::huge_header: {
         Bytes bytes = original;
         bytes[frame + 5] = bytes[frame + 6] = bytes[frame + 7] = bytes[frame + 8] = 0xFF;
@@ -123,9 +132,12 @@ inline Bytes faulty_bytes(const ContentFile& file, const Bytes& original, Fault 
   unsigned height = original[14] | original[15] << 8;
   switch (fault) {
     case Fault::missing:
-    case Fault::empty: return {};
-    case Fault::cut_in_header: return Bytes(original.begin(), original.begin() + 14);
-    case Fault::cut_in_pixels: return Bytes(original.begin(), original.begin() + header + (original.size() - header) / 2);
+    case Fault::empty:
+      return {};
+    case Fault::cut_in_header:
+      return Bytes(original.begin(), original.begin() + 14);
+    case Fault::cut_in_pixels:
+      return Bytes(original.begin(), original.begin() + header + (original.size() - header) / 2);
     case Fault::wrong_size: {
       Bytes bytes = original;
       put16(bytes, 12, width + 1);
@@ -139,7 +151,8 @@ inline Bytes faulty_bytes(const ContentFile& file, const Bytes& original, Fault 
         bytes.insert(bytes.end(), original.begin() + i, original.begin() + i + 3);
       return bytes;
     }
-    case Fault::other_format: return read_all(show + "images/credit.jpg");
+    case Fault::other_format:
+      return read_all(show + "images/credit.jpg");
     case Fault::huge_header: {
       Bytes bytes = original;
       put16(bytes, 12, 65535);
@@ -156,17 +169,24 @@ inline Outcome expected_outcome(const ContentFile& file, Fault fault) {
   if (is_jpeg(file)) {
     switch (fault) {
       case Fault::cut_in_pixels:
-      case Fault::wrong_depth: return Outcome::goes_on;  // a greyscale JPEG still decodes to 32 bits
-      case Fault::wrong_size: return Outcome::unsupported;
-      default: return Outcome::jpeg_box_then_fail;
+      case Fault::wrong_depth:
+        return Outcome::goes_on;  // a greyscale JPEG still decodes to 32 bits
+      case Fault::wrong_size:
+        return Outcome::unsupported;
+      default:
+        return Outcome::jpeg_box_then_fail;
     }
   }
   switch (fault) {
-    case Fault::cut_in_pixels: return Outcome::goes_on;
+    case Fault::cut_in_pixels:
+      return Outcome::goes_on;
     case Fault::wrong_size:
-    case Fault::wrong_depth: return file.drawn ? Outcome::unsupported : Outcome::goes_on;
-    case Fault::huge_header: return Outcome::could_not_load;  // no buffer is made for it
-    default: return Outcome::unsupported;  // a header read as zeros, or a JPEG's bytes, give no known depth
+    case Fault::wrong_depth:
+      return file.drawn ? Outcome::unsupported : Outcome::goes_on;
+    case Fault::huge_header:
+      return Outcome::could_not_load;  // no buffer is made for it
+    default:
+      return Outcome::unsupported;  // a header read as zeros, or a JPEG's bytes, give no known depth
   }
 }
 
@@ -220,12 +240,21 @@ inline Bytes faulty_module(const Bytes& original, Fault fault, const std::string
   Bytes bytes = original;
   switch (fault) {
     case Fault::missing:
-    case Fault::empty: return {};
-    case Fault::cut_in_header: return Bytes(original.begin(), original.begin() + 40);
-    case Fault::cut_in_pixels: return Bytes(original.begin(), original.begin() + original.size() / 2);
-    case Fault::wrong_size: put16(bytes, 60, 0xFFFF); put16(bytes, 62, 0x7FFF); return bytes;  // header length
-    case Fault::wrong_depth: put16(bytes, 68, 255); return bytes;                          // channels
-    case Fault::other_format: return read_all(show_folder + "/images/credit.jpg");
+    case Fault::empty:
+      return {};
+    case Fault::cut_in_header:
+      return Bytes(original.begin(), original.begin() + 40);
+    case Fault::cut_in_pixels:
+      return Bytes(original.begin(), original.begin() + original.size() / 2);
+    case Fault::wrong_size:
+      put16(bytes, 60, 0xFFFF);
+      put16(bytes, 62, 0x7FFF);
+      return bytes;  // header length
+    case Fault::wrong_depth:
+      put16(bytes, 68, 255);
+      return bytes;  // channels
+    case Fault::other_format:
+      return read_all(show_folder + "/images/credit.jpg");
     case Fault::huge_header:
       for (std::size_t at : {64, 68, 70, 72}) put16(bytes, at, 0xFFFF);  // length, channels, patterns, instruments
       return bytes;

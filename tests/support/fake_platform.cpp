@@ -192,11 +192,10 @@ bool register_window_class(const WindowClass& window_class) {
   return state.class_registered;
 }
 
-WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t,
-                           int x, int y, int width, int height, WindowHandle, const void*,
-                           InstanceHandle, void*) {
-  fake::log_call("create_window " + std::string(class_name) + " \"" + title + "\" " + std::to_string(x) +
-                 "," + std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
+WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t, int x, int y,
+                           int width, int height, WindowHandle, const void*, InstanceHandle, void*) {
+  fake::log_call("create_window " + std::string(class_name) + " \"" + title + "\" " + std::to_string(x) + "," +
+                 std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
   if (state.options.window_fails || !state.class_registered) return nullptr;
   state.window_made = true;
   return &fake::the_window;
@@ -230,9 +229,7 @@ bool post_message(WindowHandle window, std::uint32_t message, WParam wparam, LPa
   return fake::push_message({window, message, wparam, lparam});
 }
 
-void post_quit_message(int exit_code) {
-  fake::push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0});
-}
+void post_quit_message(int exit_code) { fake::push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0}); }
 
 LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam, LParam) {
   // Alt+F4 asks the window to close, as the desktop does for the SDL backend.
@@ -313,8 +310,7 @@ bool set_console_option(Console* console, const char* option) {
   fake::log_call("option " + fake::handle_name(console) + " " + option);
   return true;
 }
-bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat* format,
-                  int) {
+bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat* format, int) {
   state.console_format = format;
   fake::log_call("open_console " + fake::handle_name(console) + " " + fake::handle_name(window) + " " +
                  std::to_string(width) + "x" + std::to_string(height) + " " + fake::handle_name(format));
@@ -383,8 +379,14 @@ namespace {
 void note(const std::string& call) { fake::log_call("music " + call); }
 }  // namespace
 
-bool music_startup() { note("startup"); return true; }
-bool music_init() { note("init"); return true; }
+bool music_startup() {
+  note("startup");
+  return true;
+}
+bool music_init() {
+  note("init");
+  return true;
+}
 bool music_start_background_play(unsigned poll_mode) {
   note("start_background_play " + std::to_string(poll_mode));
   return true;
@@ -397,9 +399,21 @@ PlayHandle* music_play_module(Module* module, int loop) {
   note("play_module " + fake::handle_name(module) + " " + std::to_string(loop));
   return reinterpret_cast<PlayHandle*>(&fake::the_play_handle);
 }
-bool music_stop_module(PlayHandle* handle) { note("stop_module " + fake::handle_name(handle)); return true; }
-bool music_free_module(Module* module) { note("free_module " + fake::handle_name(module)); return true; }
-bool music_stop_background_play() { note("stop_background_play"); return true; }
-bool music_close() { note("close"); return true; }
+bool music_stop_module(PlayHandle* handle) {
+  note("stop_module " + fake::handle_name(handle));
+  return true;
+}
+bool music_free_module(Module* module) {
+  note("free_module " + fake::handle_name(module));
+  return true;
+}
+bool music_stop_background_play() {
+  note("stop_background_play");
+  return true;
+}
+bool music_close() {
+  note("close");
+  return true;
+}
 
 }  // namespace music

@@ -28,8 +28,8 @@ inline Bytes make_tga(unsigned width, unsigned height, unsigned depth, const Byt
 
 // A PCX: the 128-byte header with the left, right and bottom edges, the
 // run-length data, a marker byte and the 768-byte palette.
-inline Bytes make_pcx(unsigned right, unsigned bottom, const Bytes& data, const Bytes& palette,
-                      unsigned left = 0, std::uint8_t marker = 12) {
+inline Bytes make_pcx(unsigned right, unsigned bottom, const Bytes& data, const Bytes& palette, unsigned left = 0,
+                      std::uint8_t marker = 12) {
   Bytes file(128 + data.size() + 1 + palette.size(), 0);
   file[0] = 10;
   file[1] = 5;

@@ -22,8 +22,7 @@ struct JpegEncoding {
 
 // `samples`: rows top first, `components` samples per pixel in `space`.
 inline std::vector<std::uint8_t> encode_jpeg(unsigned width, unsigned height, int components, J_COLOR_SPACE space,
-                                             const std::vector<std::uint8_t>& samples,
-                                             const JpegEncoding& how = {}) {
+                                             const std::vector<std::uint8_t>& samples, const JpegEncoding& how = {}) {
   jpeg_compress_struct info;
   jpeg_error_mgr errors;
   info.err = jpeg_std_error(&errors);

@@ -14,10 +14,10 @@ namespace fixture {
 struct ScanFlood {
   unsigned width = 4096;
   unsigned height = 4096;
-  int components = 1;              // each 1 x 1 sampled, all in every scan
+  int components = 1;  // each 1 x 1 sampled, all in every scan
   int scans = 100;
-  unsigned restart_interval = 0;   // in MCUs; 1 adds a restart to every MCU
-  bool arithmetic = false;         // arithmetic coding instead of Huffman
+  unsigned restart_interval = 0;  // in MCUs; 1 adds a restart to every MCU
+  bool arithmetic = false;        // arithmetic coding instead of Huffman
 };
 
 // A progressive frame and `flood.scans` DC scans of one data byte each, all
@@ -60,7 +60,7 @@ inline std::vector<std::uint8_t> make_scan_flood(const ScanFlood& flood) {
     file.push_back(static_cast<std::uint8_t>(components));
     for (unsigned c = 0; c < components; ++c) file.insert(file.end(), {static_cast<std::uint8_t>(c + 1), 0x00});
     file.insert(file.end(), {0, 0, 0});  // DC only, no successive approximation
-    file.push_back(0);  // the scan's one byte of data
+    file.push_back(0);                   // the scan's one byte of data
   }
   file.insert(file.end(), {0xFF, 0xD9});
   return file;

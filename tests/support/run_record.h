@@ -15,7 +15,17 @@ namespace fake {
 // One scripted input, applied once `frame` frames have been presented: a
 // pointer position, a button release, a key, a close request or a quit message.
 struct InputEvent {
-  enum Kind { pointer, left_press, left_release, right_release, key_down, alt_f4, close_request, quit_message, destroy };
+  enum Kind {
+    pointer,
+    left_press,
+    left_release,
+    right_release,
+    key_down,
+    alt_f4,
+    close_request,
+    quit_message,
+    destroy
+  };
   int frame;
   Kind kind;
   int x = 0;         // pointer
@@ -33,7 +43,7 @@ InputEvent close_at(int frame);
 InputEvent quit_message_at(int frame);
 
 struct RunOptions {
-  std::string folder;             // working folder of the run; the built-in show when empty
+  std::string folder;  // working folder of the run; the built-in show when empty
   std::vector<InputEvent> script;
   std::set<int> keep_frames;      // presented frames (0-based) whose pixels are kept
   bool keep_last_frames = false;  // also keep the frames of the fade and the last loop frame
@@ -49,7 +59,7 @@ struct RunOptions {
   bool dispatch_while_showing = false;
   int screen_width = 640;
   int screen_height = 480;
-  int frame_limit = 20000;        // a run presenting more frames than this is stopped
+  int frame_limit = 20000;  // a run presenting more frames than this is stopped
   // Called with every presented frame (0-based number, 640 x 480 pixels).
   std::function<void(int, const std::uint32_t*)> on_frame;
   // Called after every presented frame with the buffer that was handed over,
@@ -60,18 +70,18 @@ struct RunOptions {
 
 struct RunResult {
   int exit_code = -1;
-  bool ended_by_fatal = false;        // report_fatal ended the process
+  bool ended_by_fatal = false;  // report_fatal ended the process
   bool hit_frame_limit = false;
-  std::vector<std::uint64_t> frame_hashes;            // every presented frame
+  std::vector<std::uint64_t> frame_hashes;                       // every presented frame
   std::vector<std::pair<int, std::vector<std::uint32_t>>> kept;  // frame number, pixels
   // Music, window and console calls in the order they were made, one list
   // for all three services. Presented frames appear as "frames N" for a run
   // of N frames in a row; the pixel format and palette made and released
   // around each frame are not listed (a frame that keeps one is).
   std::vector<std::string> calls;
-  std::vector<std::string> message_boxes;             // "title|text"
-  std::vector<std::string> errors;                    // texts of created errors
-  std::string error_output;                           // what went to standard error
+  std::vector<std::string> message_boxes;  // "title|text"
+  std::vector<std::string> errors;         // texts of created errors
+  std::string error_output;                // what went to standard error
 
   // Pixels of presented frame `n`, or nullptr when it was not kept.
   const std::vector<std::uint32_t>* frame(int n) const;

@@ -35,8 +35,7 @@ int slide_on_screen(const std::uint32_t* frame) {
     const std::uint32_t* photo = picture(slide_table.entries[s]->photo_path).pixels.get();
     bool same = true;
     for (int y = 30; y < 240 && same; y += 50)
-      for (int x = 0; x < 300 && same; x += 7)
-        same = frame[(221 + y) * 640 + 21 + x] == photo[y * 320 + x];
+      for (int x = 0; x < 300 && same; x += 7) same = frame[(221 + y) * 640 + 21 + x] == photo[y * 320 + x];
     if (same) return static_cast<int>(s);
   }
   return -1;

@@ -78,8 +78,8 @@ std::string differences_from_model(ExpectedRun& expected, fake::RunOptions optio
     for (int i = 0; i < WIDTH * HEIGHT; ++i)
       if (frame[i] != (*want)[i]) {
         if (differing_frames++ < 3)
-          differences << "frame " << n << " differs first at (" << i % WIDTH << ", " << i / WIDTH << "): 0x"
-                      << std::hex << frame[i] << " instead of 0x" << (*want)[i] << std::dec << "; ";
+          differences << "frame " << n << " differs first at (" << i % WIDTH << ", " << i / WIDTH << "): 0x" << std::hex
+                      << frame[i] << " instead of 0x" << (*want)[i] << std::dec << "; ";
         break;
       }
   };

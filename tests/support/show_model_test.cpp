@@ -48,8 +48,7 @@ TEST(DifferingSourcePixels, FindsOneChangedSourcePixelAtWholeAndOtherFactors) {
   for (const Screen& screen : {Screen{1280, 960, {0, 0, 1280, 960}}, Screen{1920, 1080, {240, 0, 1440, 1080}},
                                Screen{1366, 768, {171, 0, 1024, 768}}}) {
     std::vector<std::uint32_t> capture = scaled(frame, screen.width, screen.height, screen.shown);
-    EXPECT_EQ(model::differing_source_pixels(capture.data(), screen.width, screen.shown, frame, 0), 0)
-        << screen.width;
+    EXPECT_EQ(model::differing_source_pixels(capture.data(), screen.width, screen.shown, frame, 0), 0) << screen.width;
     model::Frame changed = frame;
     changed[200 * 640 + 300] ^= 0x400000u;
     EXPECT_EQ(model::differing_source_pixels(capture.data(), screen.width, screen.shown, changed, 8), 1)

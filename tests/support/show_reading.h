@@ -53,8 +53,8 @@ inline Picture read_tga32(const std::string& path) {
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) {
       const std::uint8_t* q = &b[18 + (static_cast<std::size_t>(p.height - 1 - y) * p.width + x) * 4];
-      p.pixels[static_cast<std::size_t>(y) * p.width + x] =
-          q[0] | q[1] << 8 | q[2] << 16 | static_cast<std::uint32_t>(q[3]) << 24;
+      p.pixels[static_cast<std::size_t>(y) * p.width + x] = q[0] | q[1] << 8 | q[2] << 16 |
+                                                            static_cast<std::uint32_t>(q[3]) << 24;
     }
   p.ok = true;
   return p;
