@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -152,6 +153,8 @@ std::string fault_name(ServerFault fault) {
 class SoundServerFault : public ::testing::TestWithParam<ServerFault> {};
 
 TEST_P(SoundServerFault, TheShowGoesOnInSilence) {
+  // The set-up leaves PulseAudio out where PipeWire serves the desktop's sound.
+  if (std::system("command -v pulseaudio >/dev/null 2>&1") != 0) GTEST_SKIP() << "pulseaudio is not installed";
   bool goes_away = GetParam() == ServerFault::goes_away;
   SoundServer server(GetParam() != ServerFault::no_output);
   ASSERT_TRUE(server.ready()) << "pulseaudio did not start: " << server.log();
