@@ -266,8 +266,13 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   draw_badge_socket(c, LOGO_X + LOGO_SIZE / 2, LOGO_Y + LOGO_SIZE / 2);
 
   // The caption display above the photograph, and the photograph's frame.
-  plate(c, 22, 103, 352, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
-  fill_rect(c, 22, 103, 352, 106, solid(Rgb{1, 1, 1}, 0.04f));
+  // The display is centred on a caption line of 24 characters, whose glyphs
+  // and their shadows cover columns 30 to 338, with 8 pixels to spare on
+  // either side (lines are centred in the 24 characters by spaces).
+  const float text_left = CAPTION_RECT.x;
+  const float text_end = CAPTION_RECT.x + 23 * FONT_PEN_ADVANCE + GLYPH_WIDTH + 1;  // past the last shadow
+  plate(c, text_left - 8, 103, text_end + 8, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
+  fill_rect(c, text_left - 8, 103, text_end + 8, 106, solid(Rgb{1, 1, 1}, 0.04f));
   plate(c, 14, 214, 347, 467, rgb8(40, 34, 30), rgb8(26, 22, 20));
   fill_rect(c, 19, 219, 342, 462, solid(Rgb{0.0f, 0.0f, 0.0f}));
   // The photograph's place, for the instant before a picture is in it.

@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int MAX_LINE = 24;     // characters of a caption line
-constexpr int FILLED_LINE = 23;  // the width lines are centred in
+constexpr int FILLED_LINE = 24;  // the width lines are centred in: the whole line
 constexpr int MAX_LINES = 5;
 constexpr int MIN_NAME = 3, MAX_NAME = 18;
 

@@ -37,8 +37,8 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
 void read_show_texts(const std::string& text, const std::string& file, ShowTexts& texts,
                      std::vector<SourceError>& errors);
 
-// A caption line as the table holds it: centred in 23 characters by spaces
-// before and after it (a line of 24 stays as it is).
+// A caption line as the table holds it: centred in the 24 characters of a
+// line by spaces before and after it, the odd space on the right.
 std::string filled_caption_line(const std::string& line);
 
 // The file name (without ".jpg") the show gives the photograph at `source`

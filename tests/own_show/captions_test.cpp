@@ -124,11 +124,11 @@ TEST(Captions, ASlideTooManyOrTooFewIsNamed) {
   EXPECT_EQ(error_texts(errors), std::vector<std::string>{"captions.txt:66: 33 slides, and a show has exactly 34"});
 }
 
-TEST(Captions, LinesAreCentredInTwentyThreeCharactersLikeTheBuiltInOnes) {
+TEST(Captions, LinesAreCentredInTheTwentyFourCharactersOfALine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"TIDEWIRE 24", "      TIDEWIRE 24      "},
-      {"THE EVENING SUN.", "   THE EVENING SUN.    "},  // an odd space goes to the right
-      {"A REPORT IN 34 PICTURES", "A REPORT IN 34 PICTURES"},
+      {"TIDEWIRE 24", "      TIDEWIRE 24       "},  // an odd space goes to the right
+      {"THE EVENING SUN.", "    THE EVENING SUN.    "},
+      {"A REPORT IN 34 PICTURES", "A REPORT IN 34 PICTURES "},
       {"FOUR HOURS NORTH ON THE ", "FOUR HOURS NORTH ON THE "},  // 24 stays 24
   };
   for (const auto& c : cases) EXPECT_EQ(filled_caption_line(c.first), c.second);

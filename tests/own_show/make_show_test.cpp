@@ -111,20 +111,20 @@ TEST(MakeShow, AValidFolderGivesTheTableAndTheFittedPhotographsInAFreshShowFolde
   const std::string table = read_text(f.table);
   // Block 0 is entry 0, block 1 entry 33: the order the show plays in.
   EXPECT_NE(table.find("    {\"images\\\\20240612_153010.jpg\",\n"
-                       "     {\"    OUR FIRST SLIDE    \",\n"
+                       "     {\"    OUR FIRST SLIDE     \",\n"
                        "      blank_line,\n"
-                       "      \"    MADE IN A TEST     \",\n"
+                       "      \"     MADE IN A TEST     \",\n"
                        "      blank_line,\n"
                        "      blank_line}},\n"
                        "    // 1: picture 34 of the show\n"
                        "    {\"images\\\\20240612_153043.jpg\",\n"
-                       "     {\"       SLIDE 34        \",\n"),
+                       "     {\"        SLIDE 34        \",\n"),
             std::string::npos)
       << table;
   EXPECT_NE(table.find("    {\"images\\\\beach_day_1.jpg\",\n"
                        "     {\"EXACTLY TWENTY-FOUR CHAR\",\n"),
             std::string::npos);
-  EXPECT_NE(table.find("const char blank_line[] = \"                       \";"), std::string::npos);
+  EXPECT_NE(table.find("const char blank_line[] = \"                        \";"), std::string::npos);
 
   std::vector<std::string> paths = table_paths(table);
   ASSERT_EQ(paths.size(), 34u);

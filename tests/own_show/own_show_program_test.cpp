@@ -35,13 +35,13 @@ std::string shown_photo(int k) {
   return "images\\20240612_1530" + std::to_string(10 + k) + ".jpg";  // "IMG_20240612_1530nn.JPG"
 }
 
-// A caption line as the table holds it: in capitals, centred in the 23
+// A caption line as the table holds it: in capitals, centred in the 24
 // columns of the caption, the odd space on the right (only the left padding
-// moves glyphs; a line of 24 fills the width and is not padded).
+// moves glyphs).
 std::string shown_line(const std::string& line) {
   std::string text;
   for (char c : line) text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  std::size_t width = 23, left = text.size() < width ? (width - text.size()) / 2 : 0;
+  std::size_t width = 24, left = text.size() < width ? (width - text.size()) / 2 : 0;
   return std::string(left, ' ') + text + std::string(width > left + text.size() ? width - left - text.size() : 0, ' ');
 }
 
