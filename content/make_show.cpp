@@ -3,11 +3,11 @@
 //
 //   make_show SHOW_FOLDER [--icons ICON_FOLDER]
 //       the built-in show; the same source always gives the same bytes.
-//   make_show SHOW_FOLDER [--icons ICON_FOLDER] --source OWN_FOLDER --table SLIDE_TABLE.cpp
+//   make_show SHOW_FOLDER [--icons ICON_FOLDER] --source OWN_FOLDER
 //       the organiser's show in OWN_FOLDER (captions.txt, photographs,
-//       optionally show.txt and intro.jpg), and the slide table the program
-//       is then built with. Every problem in OWN_FOLDER is listed as
-//       "file:line: message" and nothing is written unless there is none.
+//       optionally show.txt and intro.jpg), with its slide table slides.txt.
+//       Every problem in OWN_FOLDER is listed as "file:line: message" and
+//       nothing is written unless there is none.
 //
 // With --icons, the desktop icon (the logo's badge, the same for every show)
 // goes into ICON_FOLDER in the hicolor layout. The show folder is written
@@ -26,16 +26,17 @@ namespace fs = std::filesystem;
 namespace {
 
 int usage() {
-  std::fprintf(stderr,
-               "usage: make_show SHOW_FOLDER [--icons ICON_FOLDER] [--source OWN_FOLDER --table SLIDE_TABLE.cpp]\n");
+  std::fprintf(stderr, "usage: make_show SHOW_FOLDER [--icons ICON_FOLDER] [--source OWN_FOLDER]\n");
   return 2;
 }
 
-// Empties the show's own subfolders, leaving anything else in `dir` alone.
+// Empties the show's own subfolders and removes its slide table, leaving
+// anything else in `dir` alone.
 bool fresh_show_folder(const std::string& dir) {
   std::error_code error;
+  fs::remove(fs::path(dir) / SLIDE_TABLE_FILE, error);
   for (const char* sub : {"images", "musik"}) {
-    fs::remove_all(fs::path(dir) / sub, error);
+    if (!error) fs::remove_all(fs::path(dir) / sub, error);
     if (!error) fs::create_directories(fs::path(dir) / sub, error);
     if (error) {
       std::fprintf(stderr, "%s/%s: %s\n", dir.c_str(), sub, error.message().c_str());
@@ -50,19 +51,16 @@ bool fresh_show_folder(const std::string& dir) {
 int main(int argc, char** argv) {
   if (argc < 2 || argc % 2 != 0) return usage();
   const std::string dir = argv[1];
-  std::string icons, source, table;
+  std::string icons, source;
   for (int i = 2; i + 1 < argc; i += 2) {
     const std::string option = argv[i];
     if (option == "--icons")
       icons = argv[i + 1];
     else if (option == "--source")
       source = argv[i + 1];
-    else if (option == "--table")
-      table = argv[i + 1];
     else
       return usage();
   }
-  if (source.empty() != table.empty()) return usage();
   if (source.empty()) {
     if (!fresh_show_folder(dir)) return 1;
     write_file(dir + "/musik/report.xm", make_module());
@@ -79,8 +77,6 @@ int main(int argc, char** argv) {
     }
     if (!fresh_show_folder(dir)) return 1;
     write_own_show(show, dir);
-    const std::string text = slide_table_source(show);
-    write_file(table, std::vector<std::uint8_t>(text.begin(), text.end()));
   }
   if (!icons.empty()) make_icons(icons);
   return 0;

@@ -12,15 +12,21 @@
 
 #include "canvas.h"
 #include "platform/screen_layout.h"
-#include "player/slide_table.h"
+#include "player/slide_table_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MAX_LINE = 24;     // characters of a caption line
-constexpr int FILLED_LINE = 24;  // the width lines are centred in: the whole line
-constexpr int MAX_LINES = 5;
+constexpr std::size_t MAX_LINE = MAX_CAPTION_CHARS;  // characters of a caption line
+constexpr std::size_t MAX_LINES = MAX_CAPTION_LINES;
+
+// The comment at the top of the slides.txt the maker writes.
+const char SLIDE_TABLE_COMMENT[] =
+    "The slide table of this show, written by report-make from captions.txt:\n"
+    "edit that file and make the show again rather than this one.\n"
+    "Each slide is its photograph, then its five caption lines between bars,\n"
+    "as they are drawn. The first slide is shown when the show starts.";
 constexpr int MIN_NAME = 3, MAX_NAME = 18;
 
 // The files of the show folder a photograph must not be called.
@@ -229,10 +235,11 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
           {file, number,
            slide_label(blocks.size() - 1) + " has more than " + std::to_string(MAX_LINES) + " caption lines"});
   }
-  if (blocks.size() != SLIDE_COUNT) {
-    int at = blocks.size() > SLIDE_COUNT ? blocks[SLIDE_COUNT].line : static_cast<int>(lines.size());
-    errors.push_back(
-        {file, at, std::to_string(blocks.size()) + " slides, and a show has exactly " + std::to_string(SLIDE_COUNT)});
+  if (blocks.empty() || blocks.size() > MAX_SHOW_SLIDES) {
+    int at = blocks.size() > MAX_SHOW_SLIDES ? blocks[MAX_SHOW_SLIDES].line : static_cast<int>(lines.size());
+    errors.push_back({file, std::max(at, 1),
+                      std::to_string(blocks.size()) + " slides, and a show has " + std::to_string(MIN_SHOW_SLIDES) +
+                          " to " + std::to_string(MAX_SHOW_SLIDES)});
   }
   return blocks;
 }
@@ -271,8 +278,8 @@ void read_show_texts(const std::string& text, const std::string& file, ShowTexts
 }
 
 std::string filled_caption_line(const std::string& line) {
-  if (line.size() >= FILLED_LINE) return line;
-  std::size_t pad = FILLED_LINE - line.size();
+  if (line.size() >= MAX_LINE) return line;
+  std::size_t pad = MAX_LINE - line.size();
   return std::string(pad / 2, ' ') + line + std::string(pad - pad / 2, ' ');
 }
 
@@ -341,7 +348,7 @@ bool load_own_show(const std::string& folder, OwnShow& show, std::vector<SourceE
 
   show.texts = ShowTexts{};
   show.texts.title = "A REPORT";
-  show.texts.subtitle = "IN 34 PICTURES";
+  show.texts.subtitle = "IN " + std::to_string(blocks.size()) + (blocks.size() == 1 ? " PICTURE" : " PICTURES");
   const fs::path show_file = dir / "show.txt";
   if (fs::exists(show_file)) {
     if (read_file(show_file, bytes))
@@ -361,59 +368,34 @@ bool load_own_show(const std::string& folder, OwnShow& show, std::vector<SourceE
       errors.push_back({intro_file.string(), 0, "is " + why});
   }
 
-  if (errors.size() != errors_before) return false;
-  // Block k plays k-th: entry 0 first, then 33, 32 and so on down to 1.
-  show.table.assign(SLIDE_COUNT, OwnSlide{});
-  for (std::size_t b = 0; b < SLIDE_COUNT; ++b) {
-    OwnSlide& slide = show.table[(SLIDE_COUNT - b) % SLIDE_COUNT];
-    slide.photo_name = show.photo_names[photo_of_block[b]];
+  if (errors.size() != errors_before) {
+    // In the order of the files as they were read, and of the lines in each.
+    std::vector<std::string> files;
+    auto rank = [&files](const SourceError& e) {
+      auto at = std::find(files.begin(), files.end(), e.file);
+      return at - files.begin();
+    };
+    for (auto e = errors.begin() + static_cast<std::ptrdiff_t>(errors_before); e != errors.end(); ++e)
+      if (std::find(files.begin(), files.end(), e->file) == files.end()) files.push_back(e->file);
+    std::stable_sort(errors.begin() + static_cast<std::ptrdiff_t>(errors_before), errors.end(),
+                     [&rank](const SourceError& a, const SourceError& b) {
+                       return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
+                     });
+    return false;
+  }
+  show.slides.assign(blocks.size(), SlideText{});
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    SlideText& slide = show.slides[b];
+    slide.photo_path = "images/" + show.photo_names[photo_of_block[b]] + ".jpg";
     for (std::size_t i = 0; i < blocks[b].lines.size(); ++i)
-      slide.lines[i] = blocks[b].lines[i].empty() ? "" : filled_caption_line(blocks[b].lines[i]);
+      slide.caption_lines[i] = blocks[b].lines[i].empty() ? "" : filled_caption_line(blocks[b].lines[i]);
   }
   return true;
 }
 
-std::string slide_table_source(const OwnShow& show) {
-  std::string s =
-      "// The slide table of an organiser's own show, written by make_show from\n"
-      "// the show folder's captions.txt: edit that file and build again rather\n"
-      "// than this one. The show runs 0, 33, 32, ... 1, like the built-in one.\n"
-      "#include \"player/slide_table.h\"\n"
-      "\n"
-      "namespace {\n"
-      "\n"
-      "// The one empty line that every slide with fewer than five lines refers to.\n"
-      "const char blank_line[] = \"" +
-      std::string(FILLED_LINE, ' ') +
-      "\";\n"
-      "\n"
-      "const Slide slides[SLIDE_COUNT] = {\n";
-  for (std::size_t k = 0; k < show.table.size(); ++k) {
-    const OwnSlide& slide = show.table[k];
-    s += "    // " + std::to_string(k) + ": picture " + std::to_string((SLIDE_COUNT - k) % SLIDE_COUNT + 1) +
-         " of the show\n";
-    s += "    {\"images\\\\" + slide.photo_name + ".jpg\",\n";
-    for (int i = 0; i < MAX_LINES; ++i) {
-      s += i == 0 ? "     {" : "      ";
-      s += slide.lines[i].empty() ? "blank_line" : "\"" + slide.lines[i] + "\"";
-      s += i == MAX_LINES - 1 ? "}},\n" : ",\n";
-    }
-  }
-  s += "};\n"
-       "\n"
-       "}  // namespace\n"
-       "\n"
-       "SlideTable slide_table;\n"
-       "\n"
-       "void build_slide_table() {\n"
-       "  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];\n"
-       "}\n"
-       "\n"
-       "void reset_slide_table() { slide_table = SlideTable{}; }\n";
-  return s;
-}
-
 void write_own_show(const OwnShow& show, const std::string& show_dir) {
+  const std::string table = slide_table_text(show.slides, SLIDE_TABLE_COMMENT);
+  write_file(show_dir + "/" + SLIDE_TABLE_FILE, std::vector<std::uint8_t>(table.begin(), table.end()));
   const std::string images = show_dir + "/images";
   fs::create_directories(images);
   fs::create_directories(show_dir + "/musik");

@@ -1,13 +1,14 @@
-// A show of the organiser's own: read from a folder with captions.txt, the
-// 34 photographs and optionally show.txt and intro.jpg, checked as a whole,
-// and turned into the files of a show folder and the slide table the
-// program is built with. Used by make_show when it is given a source folder.
+// A show of the organiser's own: read from a folder with captions.txt, its
+// photographs and optionally show.txt and intro.jpg, checked as a whole, and
+// turned into the files of a show folder with its slide table (slides.txt).
+// Used by make_show when it is given a source folder.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "photo_fit.h"
+#include "player/slide_table_file.h"
 #include "show.h"
 
 // One problem in the source folder, reported as "file:line: message" (the
@@ -46,14 +47,8 @@ std::string filled_caption_line(const std::string& line);
 // characters, none of the names in `taken` (to which it is added).
 std::string photo_name_for(const std::string& source, std::vector<std::string>& taken);
 
-// One slide of the table.
-struct OwnSlide {
-  std::string photo_name;  // "images\" + photo_name + ".jpg" in the table
-  std::string lines[5];    // filled out; "" for an empty line
-};
-
 struct OwnShow {
-  std::vector<OwnSlide> table;           // entry k of the slide table, 34 of them
+  std::vector<SlideText> slides;         // in the order the show plays them, 1 to 50
   std::vector<std::string> photo_names;  // distinct photographs, with their pictures
   std::vector<RgbPicture> photos;        // 320 x 240
   ShowTexts texts;
@@ -65,8 +60,5 @@ struct OwnShow {
 // problem is added to `errors` otherwise.
 bool load_own_show(const std::string& folder, OwnShow& show, std::vector<SourceError>& errors);
 
-// The C++ source of the slide table of `show`, in the built-in table's form.
-std::string slide_table_source(const OwnShow& show);
-
-// Writes the show's files into `show_dir` (images/ and musik/ made first).
+// Writes the show's files into `show_dir`: slides.txt, images/ and musik/.
 void write_own_show(const OwnShow& show, const std::string& show_dir);

@@ -52,15 +52,16 @@ void compose_current_slide() {
                 artwork_pixels(ART_FONT), artwork_pixels(ART_CORNER));
 }
 
-// Play, fwd and the timer go down the table: 0, 33, 32, ... 1, 0.
+// Play, fwd and the timer go down the table: 0, 33, 32, ... 1, 0 for the
+// built-in show, around the show's own count for any other.
 void step_down() {
-  current_slide = current_slide == 0 ? SLIDE_COUNT - 1 : current_slide - 1;
+  current_slide = current_slide == 0 ? slide_table.count - 1 : current_slide - 1;
   compose_current_slide();
 }
 
 // rwd goes back up to the slide shown before.
 void step_up() {
-  current_slide = current_slide == SLIDE_COUNT - 1 ? 0 : current_slide + 1;
+  current_slide = current_slide + 1 >= slide_table.count ? 0 : current_slide + 1;
   compose_current_slide();
 }
 

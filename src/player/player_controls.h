@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-// The slide on screen, 0 to 33.
+// The slide on screen: 0 to 33 in the built-in show, 0 to the table's count - 1.
 extern std::uint32_t current_slide;
 
 // Zones under the cursor; the quit zone has no number.

@@ -113,15 +113,26 @@ TEST(Captions, EveryProblemIsListedWithItsFileAndLine) {
   }
 }
 
-TEST(Captions, ASlideTooManyOrTooFewIsNamed) {
-  std::vector<SourceError> errors;
-  read_captions(show_with("", 0) + "[extra.jpg]\n", "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{"captions.txt:69: 35 slides, and a show has exactly 34"});
-
-  errors.clear();
-  std::string short_show = show_with("", 1);  // 33 blocks of two lines each
-  read_captions(short_show, "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{"captions.txt:66: 33 slides, and a show has exactly 34"});
+TEST(Captions, AShowHasOneToFiftySlides) {
+  auto blocks = [](int n) {
+    std::string text = "# the show\n";
+    for (int k = 0; k < n; ++k) text += "[photo.jpg]\nLINE\n";
+    return text;
+  };
+  for (int n : {1, 12, 50}) {
+    std::vector<SourceError> errors;
+    EXPECT_EQ(read_captions(blocks(n), "captions.txt", errors).size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(error_texts(errors), std::vector<std::string>{}) << n << " slides";
+  }
+  const std::pair<int, const char*> refused[] = {
+      {0, "captions.txt:1: 0 slides, and a show has 1 to 50"},
+      {51, "captions.txt:102: 51 slides, and a show has 1 to 50"},  // at the 51st block
+  };
+  for (const auto& r : refused) {
+    std::vector<SourceError> errors;
+    read_captions(blocks(r.first), "captions.txt", errors);
+    EXPECT_EQ(error_texts(errors), std::vector<std::string>{r.second});
+  }
 }
 
 TEST(Captions, LinesAreCentredInTheTwentyFourCharactersOfALine) {

@@ -22,13 +22,12 @@ using namespace own_show_fixture;
 namespace {
 
 struct Folders {
-  fs::path root, source, show, table;
+  fs::path root, source, show;
   Folders() {
     char tmpl[] = "/tmp/own_show_test_XXXXXX";
     root = mkdtemp(tmpl);
     source = root / "source";
     show = root / "show";
-    table = root / "slide_table.cpp";
     fs::create_directories(source);
   }
   ~Folders() { fs::remove_all(root); }
@@ -40,8 +39,7 @@ struct Outcome {
 };
 
 Outcome run_make_show(const Folders& f) {
-  std::string command = std::string(MAKE_SHOW) + " '" + f.show.string() + "' --source '" + f.source.string() +
-                        "' --table '" + f.table.string() + "' 2>&1";
+  std::string command = std::string(MAKE_SHOW) + " '" + f.show.string() + "' --source '" + f.source.string() + "' 2>&1";
   Outcome o{-1, ""};
   std::FILE* p = popen(command.c_str(), "r");
   char buf[4096];
@@ -85,12 +83,12 @@ int worst_quarter_error(const RgbPicture& p, const Rgb8 q[4]) {
   return worst;
 }
 
-// The photograph paths of the table, entry 0 first.
-std::vector<std::string> table_paths(const std::string& table) {
-  std::vector<std::string> paths;
-  std::regex path("\"images\\\\\\\\([^\"]*)\\.jpg\"");
-  for (std::sregex_iterator i(table.begin(), table.end(), path), end; i != end; ++i) paths.push_back((*i)[1]);
-  return paths;
+// The photograph names of a slides.txt, in the order of the file.
+std::vector<std::string> table_photos(const std::string& table) {
+  std::vector<std::string> names;
+  std::regex path("\nimages/([^\n]*)\\.jpg\n");
+  for (std::sregex_iterator i(table.begin(), table.end(), path), end; i != end; ++i) names.push_back((*i)[1]);
+  return names;
 }
 
 }  // namespace
@@ -108,29 +106,28 @@ TEST(MakeShow, AValidFolderGivesTheTableAndTheFittedPhotographsInAFreshShowFolde
   EXPECT_FALSE(fs::exists(f.show / "images" / "left_from_another_show.jpg"));
   EXPECT_TRUE(fs::exists(f.show / "musik" / "report.xm"));
 
-  const std::string table = read_text(f.table);
-  // Block 0 is entry 0, block 1 entry 33: the order the show plays in.
-  EXPECT_NE(table.find("    {\"images\\\\20240612_153010.jpg\",\n"
-                       "     {\"    OUR FIRST SLIDE     \",\n"
-                       "      blank_line,\n"
-                       "      \"     MADE IN A TEST     \",\n"
-                       "      blank_line,\n"
-                       "      blank_line}},\n"
-                       "    // 1: picture 34 of the show\n"
-                       "    {\"images\\\\20240612_153043.jpg\",\n"
-                       "     {\"        SLIDE 34        \",\n"),
+  // slides.txt: the slides in the order they play, each line as it is drawn.
+  const std::string table = read_text(f.show / "slides.txt");
+  EXPECT_NE(table.find("\nimages/20240612_153010.jpg\n"
+                       "|    OUR FIRST SLIDE     |\n"
+                       "|                        |\n"
+                       "|     MADE IN A TEST     |\n"
+                       "|                        |\n"
+                       "|                        |\n"
+                       "\n"
+                       "images/beach_day_1.jpg\n"
+                       "|EXACTLY TWENTY-FOUR CHAR|\n"),
             std::string::npos)
       << table;
-  EXPECT_NE(table.find("    {\"images\\\\beach_day_1.jpg\",\n"
-                       "     {\"EXACTLY TWENTY-FOUR CHAR\",\n"),
+  EXPECT_NE(table.find("\nimages/20240612_153043.jpg\n"
+                       "|        SLIDE 34        |\n"),
             std::string::npos);
-  EXPECT_NE(table.find("const char blank_line[] = \"                        \";"), std::string::npos);
 
-  std::vector<std::string> paths = table_paths(table);
-  ASSERT_EQ(paths.size(), 34u);
+  std::vector<std::string> photos = table_photos(table);
+  ASSERT_EQ(photos.size(), 34u);
   std::set<std::string> names;
   for (int k = 0; k < 34; ++k) {
-    const std::string& name = paths[static_cast<std::size_t>((34 - k) % 34)];
+    const std::string& name = photos[static_cast<std::size_t>(k)];
     EXPECT_TRUE(std::regex_match(name, std::regex("[a-z0-9_]{3,18}"))) << name;
     names.insert(name);
     RgbPicture photo = read_picture(f.show / "images" / (name + ".jpg"));
@@ -146,7 +143,7 @@ TEST(MakeShow, AValidFolderGivesTheTableAndTheFittedPhotographsInAFreshShowFolde
 TEST(MakeShow, EveryProblemOfTheFolderIsListedAndNothingIsWritten) {
   Folders f;
   write_show_source(f.source.string());
-  // 35 blocks, five of them with one problem each.
+  // 51 blocks, five of them with one problem each.
   std::string captions;
   int line = 0;
   std::map<int, int> block_line;
@@ -154,7 +151,7 @@ TEST(MakeShow, EveryProblemOfTheFolderIsListedAndNothingIsWritten) {
     captions += l + "\n";
     return ++line;
   };
-  for (int k = 0; k < 35; ++k) {
+  for (int k = 0; k < 51; ++k) {
     block_line[k] = add("[" + (k == 3 ? std::string("missing.jpg") : k == 4 ? "notes.jpg" : photo_file(k % 34)) + "]");
     if (k == 5)
       for (int i = 0; i < 6; ++i) add("line " + std::to_string(i + 1));
@@ -174,12 +171,12 @@ TEST(MakeShow, EveryProblemOfTheFolderIsListedAndNothingIsWritten) {
   EXPECT_NE(o.exit_code, 0);
   const std::string c = (f.source / "captions.txt").string();
   const std::string expected[] = {
+      c + ":" + std::to_string(block_line[3]) + ": slide 4: \"missing.jpg\" is not in the show folder",
+      c + ":" + std::to_string(block_line[4]) + ": slide 5: \"notes.jpg\" is not a JPEG or PNG picture",
       c + ":" + std::to_string(block_line[5] + 6) + ": slide 6 has more than 5 caption lines",
       c + ":" + std::to_string(block_line[6] + 1) + ": caption line has 25 characters, at most 24",
       c + ":" + std::to_string(block_line[7] + 1) + ": the font cannot draw \"\xC3\xA9\" (U+00E9); write \"E\" instead",
-      c + ":" + std::to_string(block_line[34]) + ": 35 slides, and a show has exactly 34",
-      c + ":" + std::to_string(block_line[3]) + ": slide 4: \"missing.jpg\" is not in the show folder",
-      c + ":" + std::to_string(block_line[4]) + ": slide 5: \"notes.jpg\" is not a JPEG or PNG picture",
+      c + ":" + std::to_string(block_line[50]) + ": 51 slides, and a show has 1 to 50",
       (f.source / "show.txt").string() + ":2: expected \"title:\", \"subtitle:\" or \"credit:\"",
       (f.source / "intro.jpg").string() + ": is a JPEG that ends before its picture does",
   };
@@ -188,7 +185,6 @@ TEST(MakeShow, EveryProblemOfTheFolderIsListedAndNothingIsWritten) {
   EXPECT_EQ(o.output.substr(0, listed.size()), listed);
   EXPECT_NE(o.output.find("8 problems"), std::string::npos) << o.output;
   EXPECT_EQ(folder_contents(f.show), (std::map<std::string, std::string>{{"images/earlier.jpg", "earlier show"}}));
-  EXPECT_FALSE(fs::exists(f.table));
 }
 
 TEST(MakeShow, ShowTextAndIntroPictureReplaceTheBuiltInOnes) {
