@@ -1,5 +1,10 @@
-// Entry point of `report`: no arguments are read; the show runs from the
-// current folder, which holds images/ and musik/.
+// Entry point of `report`: reads the command line, enters the show folder it
+// names (or finds one, see show_folder.h), then runs the show from there.
 #include "app/run.h"
+#include "app/show_folder.h"
 
-int main() { return program_entry(win::current_instance(), win::startup_show_command()); }
+int main(int argc, char** argv) {
+  const int ended = enter_show_folder(argc, argv, REPORT_VERSION);
+  if (ended >= 0) return ended;
+  return program_entry(win::current_instance(), win::startup_show_command());
+}
