@@ -29,6 +29,7 @@ struct FormCase {
   int blocks;
   std::vector<std::string> photos;  // of those blocks
   std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> warnings = {};
 };
 
 const FormCase form_cases[] = {
@@ -46,8 +47,15 @@ const FormCase form_cases[] = {
      "\n\n[a.jpg]\n  5:40 am, 'ok' (1/2)+*-.  \n",
      1,
      {"a.jpg"},
-     {{"5:40 AM, 'OK' (1/2)+*-."}}},
-    {"CommentInsideABlock", "[a.jpg]\nONE\n# not shown\nTWO\n", 1, {"a.jpg"}, {{"ONE", "TWO"}}},
+     {{"5:40 AM, 'OK' (1/2)+*-."}},
+     {"captions.txt:4: warning: the font has no colon: \"5:40 AM, 'OK' (1/2)+*-.\" shows as \"5 40 AM, 'OK' "
+      "(1/2)+*-.\"; write \"5.40 AM, 'OK' (1/2)+*-.\" for a dot"}},
+    {"CommentInsideABlock",
+     "# above the blocks\n[a.jpg]\nONE\n# not shown\nTWO\n",
+     1,
+     {"a.jpg"},
+     {{"ONE", "TWO"}},
+     {"captions.txt:4: warning: \"# not shown\" starts with # and is a comment: it is not shown (the font has no #)"}},
     {"NoLinesAndFiveLines",
      "[a.jpg]\n[b.jpg]\n1\n2\n3\n4\n5\n",
      2,
@@ -63,7 +71,7 @@ TEST_P(CaptionForms, GiveTheBlocksAsTheFontDrawsThem) {
   const FormCase& c = GetParam();
   std::vector<SourceError> errors;
   std::vector<CaptionBlock> blocks = read_captions(show_with(c.text, c.blocks), "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{});
+  EXPECT_EQ(error_texts(errors), c.warnings);
   ASSERT_EQ(blocks.size(), 34u);
   for (int b = 0; b < c.blocks; ++b) {
     EXPECT_EQ(blocks[b].photo, c.photos[b]);

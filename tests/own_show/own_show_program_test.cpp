@@ -1,7 +1,7 @@
-// A program built with a generated slide table (this test's executable is
-// linked with the table make_show wrote for the test show folder), run on
-// the generated show and compared frame by frame, pixel for pixel, with the
-// screen model fed with the slides the show source gives by the rules.
+// The program run on a show folder report-make wrote from the test's source
+// folder (with its slides.txt), compared frame by frame, pixel for pixel,
+// with the screen model fed with the slides the show source gives by the
+// rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
