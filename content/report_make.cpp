@@ -193,6 +193,24 @@ struct Progress {
   }
 };
 
+// Writes the last files of a new show with `write_last`, then puts it in
+// place of `target`. False, with the new folder gone and the problem
+// printed, when a file could not be written or the target not replaced.
+template <typename WriteLast>
+bool complete_show(NewShowFolder& folder, const std::string& target, WriteLast write_last) {
+  std::string problem;
+  try {
+    write_last();
+  } catch (const std::exception& e) {
+    problem = e.what();
+  }
+  if (stop_signal != 0) end_by_stop_signal(folder, target);
+  if (problem.empty() && finish_new_show(folder, problem)) return true;
+  abandon_new_show(folder);
+  std::fprintf(stderr, "report-make: %s\n", problem.c_str());
+  return false;
+}
+
 int make_own_show(const Command& command) {
   const std::string source = without_trailing_slashes(command.source);
   const std::string target = without_trailing_slashes(command.show.empty() ? default_show(source) : command.show);
@@ -248,19 +266,7 @@ int make_own_show(const Command& command) {
                    source.c_str());
     return 1;
   }
-  try {
-    write_slide_table(show, folder.making);
-  } catch (const std::exception& e) {
-    abandon_new_show(folder);
-    std::fprintf(stderr, "report-make: %s\n", e.what());
-    return 1;
-  }
-  if (stop_signal != 0) end_by_stop_signal(folder, target);
-  if (!finish_new_show(folder, problem)) {
-    abandon_new_show(folder);
-    std::fprintf(stderr, "report-make: %s\n", problem.c_str());
-    return 1;
-  }
+  if (!complete_show(folder, target, [&] { write_slide_table(show, folder.making); })) return 1;
   std::printf("Made %s: a show of %zu slide%s.\nPlay it with: report %s\n", target.c_str(), show.blocks.size(),
               show.blocks.size() == 1 ? "" : "s", shell_word(target).c_str());
   return 0;
@@ -274,24 +280,14 @@ int make_builtin_show(const Command& command) {
     std::fprintf(stderr, "report-make: %s\n", problem.c_str());
     return 1;
   }
-  try {
+  const bool made = complete_show(folder, target, [&] {
     fs::create_directories(fs::path(folder.making) / "images");
     fs::create_directories(fs::path(folder.making) / "musik");
     write_file(folder.making + "/musik/report.xm", make_module());
     make_artwork(folder.making + "/images", builtin_show_texts());
     make_photographs(folder.making);
-  } catch (const std::exception& e) {
-    abandon_new_show(folder);
-    std::fprintf(stderr, "report-make: %s\n", e.what());
-    return 1;
-  }
-  if (stop_signal != 0) end_by_stop_signal(folder, target);
-  if (!finish_new_show(folder, problem)) {
-    abandon_new_show(folder);
-    std::fprintf(stderr, "report-make: %s\n", problem.c_str());
-    return 1;
-  }
-  return 0;
+  });
+  return made ? 0 : 1;
 }
 
 int init_captions(const Command& command) {
