@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utime.h>
 
@@ -412,6 +413,38 @@ TEST(ReportMake, InitWritesABlockForEachPhotographInTheOrderTheyWereTaken) {
   // The file as written makes a show of empty slides.
   fixture::ProgramOutcome made = make(f);
   EXPECT_EQ(made.exit_code, 0) << made.errors;
+}
+
+// On a terminal the maker counts the photographs as it fits them (quiet
+// when its output is not one: the other tests see only the result).
+TEST(ReportMake, OnATerminalItCountsThePhotographs) {
+  Folders f;
+  write_show_source(f.source.string(), 5);
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  const pid_t child = fork();
+  if (child == 0) {
+    setsid();
+    const int tty = open(side.c_str(), O_RDWR);
+    if (tty < 0 || chdir(f.root.c_str()) != 0) _exit(126);
+    dup2(tty, 1);
+    dup2(tty, 2);
+    execl(REPORT_MAKE, REPORT_MAKE, "harbour", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  std::string shown;
+  char buffer[4096];
+  for (ssize_t n; (n = read(terminal, buffer, sizeof buffer)) > 0;) shown.append(buffer, static_cast<std::size_t>(n));
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << shown;
+  for (int k = 1; k <= 5; ++k)
+    EXPECT_NE(shown.find("\rFitting photographs: " + std::to_string(k) + " of 5"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Made harbour-show: a show of 5 slides."), std::string::npos) << shown;
 }
 
 TEST(ReportMake, HelpVersionAndAWrongCommandLine) {
