@@ -10,6 +10,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -519,5 +520,13 @@ std::vector<SlideText> show_slides(const OwnShow& show) {
 
 void write_slide_table(const OwnShow& show, const std::string& show_dir) {
   const std::string table = slide_table_text(show_slides(show), SLIDE_TABLE_COMMENT);
+  // Read back with the player's own reader: a table the player would refuse
+  // is never written.
+  std::vector<SlideText> read;
+  std::vector<SlideTableProblem> problems;
+  read_slide_table_text(reinterpret_cast<const unsigned char*>(table.data()), table.size(), read, problems);
+  if (!problems.empty())
+    throw std::runtime_error("the slide table made would not play, at its line " + std::to_string(problems[0].line) +
+                             ": " + problems[0].message);
   write_file(show_dir + "/" + SLIDE_TABLE_FILE, std::vector<std::uint8_t>(table.begin(), table.end()));
 }

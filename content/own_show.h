@@ -95,5 +95,6 @@ bool make_show_files(const std::string& folder, OwnShow& show, const std::string
 // in the show and its caption lines as they are drawn.
 std::vector<SlideText> show_slides(const OwnShow& show);
 
-// Writes the slide table (slides.txt) into `show_dir`, the last file of a show.
+// Writes the slide table (slides.txt) into `show_dir`, the last file of a
+// show, once the player's reader takes it; throws std::runtime_error if not.
 void write_slide_table(const OwnShow& show, const std::string& show_dir);
