@@ -53,9 +53,12 @@ std::vector<std::uint32_t> block_of(const Picture& p, int x, int y, int w, int h
   return out;
 }
 
+// The grain of every developed picture.
+constexpr std::uint32_t DEVELOP_GRAIN_SEED = 7;
+
 Picture developed(const Canvas& c, float grain) {
   Canvas small = downsample2(c);
-  return {small.width, small.height, develop(small, 7, grain)};
+  return {small.width, small.height, develop(small, DEVELOP_GRAIN_SEED, grain)};
 }
 
 // --- the layout of the player screen ------------------------------------------------
@@ -266,8 +269,13 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   draw_badge_socket(c, LOGO_X + LOGO_SIZE / 2, LOGO_Y + LOGO_SIZE / 2);
 
   // The caption display above the photograph, and the photograph's frame.
-  plate(c, 22, 103, 352, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
-  fill_rect(c, 22, 103, 352, 106, solid(Rgb{1, 1, 1}, 0.04f));
+  // The display is centred on a caption line of 24 characters, whose glyphs
+  // and their shadows cover columns 30 to 338, with 8 pixels to spare on
+  // either side (lines are centred in the 24 characters by spaces).
+  const float text_left = CAPTION_RECT.x;
+  const float text_end = CAPTION_RECT.x + 23 * FONT_PEN_ADVANCE + GLYPH_WIDTH + 1;  // past the last shadow
+  plate(c, text_left - 8, 103, text_end + 8, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
+  fill_rect(c, text_left - 8, 103, text_end + 8, 106, solid(Rgb{1, 1, 1}, 0.04f));
   plate(c, 14, 214, 347, 467, rgb8(40, 34, 30), rgb8(26, 22, 20));
   fill_rect(c, 19, 219, 342, 462, solid(Rgb{0.0f, 0.0f, 0.0f}));
   // The photograph's place, for the instant before a picture is in it.
@@ -445,15 +453,17 @@ ShowTexts builtin_show_texts() {
   return t;
 }
 
+void make_intro_picture(const std::string& dir, const ShowTexts& texts) {
+  Canvas intro = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 4);
+  draw_intro(intro, texts);
+  bloom(intro, 0.75f, 0.6f);
+  vignette(intro, 0.4f);
+  Picture intro_pic = developed(intro, 0.02f);
+  write_jpeg(dir + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, intro_pic.rgb, 92);
+}
+
 void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intro) {
-  if (with_intro) {
-    Canvas intro = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 4);
-    draw_intro(intro, texts);
-    bloom(intro, 0.75f, 0.6f);
-    vignette(intro, 0.4f);
-    Picture intro_pic = developed(intro, 0.02f);
-    write_jpeg(dir + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, intro_pic.rgb, 92);
-  }
+  if (with_intro) make_intro_picture(dir, texts);
 
   // The player background, then its decoded pixels for the images drawn over it.
   Canvas bg = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 2);
@@ -472,14 +482,15 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
     for (int k = 0; k < 2; ++k) {
       Canvas lit = bg;
       draw_button(lit, i, looks[k]);
-      Picture lit_raw = developed(lit, 0.012f);
-      // The decoded background plus what lighting the button changes.
+      // The decoded background plus what lighting the button changes; only
+      // the block of the lit background is developed, as developed() would.
       std::vector<std::uint32_t> px;
       for (int y = block.y; y < block.y + block.height; ++y)
         for (int x = block.x; x < block.x + block.width; ++x) {
+          std::uint8_t lit_raw[3];
+          develop_half_size_pixel(lit, x, y, DEVELOP_GRAIN_SEED, 0.012f, lit_raw);
           int ch[3];
-          for (int j = 0; j < 3; ++j)
-            ch[j] = std::clamp(decoded.at(x, y)[j] + lit_raw.at(x, y)[j] - bg_raw.at(x, y)[j], 0, 255);
+          for (int j = 0; j < 3; ++j) ch[j] = std::clamp(decoded.at(x, y)[j] + lit_raw[j] - bg_raw.at(x, y)[j], 0, 255);
           px.push_back(opaque(ch[0], ch[1], ch[2]));
         }
       write_block(dir, names[k], block.width, block.height, px);

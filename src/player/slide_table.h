@@ -1,8 +1,11 @@
-// The show: 34 slides, each a photograph and five caption lines, built into
-// the program as constant data.
+// The show: a table of slides, each a photograph and five caption lines.
+// The built-in show's 34 slides are constant data of the program; a show of
+// one's own brings its table in its folder (slides.txt, see
+// slide_table_file.h), read at start-up.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 struct Slide {
   const char* photo_path;        // "images\\....jpg", 320 x 240
@@ -10,10 +13,12 @@ struct Slide {
 };
 
 constexpr int SLIDE_TABLE_ROOM = 50;
+// The slides of the built-in show.
 constexpr std::uint32_t SLIDE_COUNT = 34;
 
 struct SlideTable {
-  const Slide* entries[SLIDE_TABLE_ROOM];  // 0 to 33 hold the show
+  const Slide* entries[SLIDE_TABLE_ROOM];  // 0 to count - 1 hold the show
+  std::uint32_t count;                     // 1 to 50 once built; 34 for the built-in show
 };
 
 extern SlideTable slide_table;
@@ -21,5 +26,16 @@ extern SlideTable slide_table;
 // Empties every entry, as the table is before start-up.
 void reset_slide_table();
 
-// Points entries 0 to 33 at the show's slides, in order.
+// Points entries 0 to 33 of `table` at the built-in show's slides, in order.
+void fill_builtin_slide_table(SlideTable& table);
+
+// The show's table, at start-up: the slides of the current folder's
+// slides.txt when it has one, else the built-in show's. A slides.txt with
+// problems, or one naming a photograph the folder lacks, ends the program
+// through report_fatal with a line "FOLDER/slides.txt:LINE: message" for
+// each problem.
 void build_slide_table();
+
+// The name the show folder goes by in build_slide_table's messages ("."
+// unless told otherwise): the folder as the user named it.
+void name_show_folder(const std::string& name);

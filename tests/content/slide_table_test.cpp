@@ -26,6 +26,7 @@ bool drawn_or_gap(char c) {
 TEST_F(SlideTableTest, HoldsThirtyFourSlidesAndNothingAfterThem) {
   for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) ASSERT_NE(slide_table.entries[k], nullptr) << k;
   for (int k = SLIDE_COUNT; k < SLIDE_TABLE_ROOM; ++k) EXPECT_EQ(slide_table.entries[k], nullptr) << k;
+  EXPECT_EQ(slide_table.count, SLIDE_COUNT);
   std::set<const Slide*> distinct(slide_table.entries, slide_table.entries + SLIDE_COUNT);
   EXPECT_EQ(distinct.size(), SLIDE_COUNT);
 }
