@@ -15,7 +15,7 @@
 #include <utility>
 
 #include "canvas.h"
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "player/slide_table_file.h"
 
 namespace fs = std::filesystem;

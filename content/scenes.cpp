@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "player/slide_table.h"
 #include "scene_kit.h"
 #include "show.h"

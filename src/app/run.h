@@ -10,6 +10,7 @@
 #include "app/catalogue.h"
 #include "app/display.h"
 #include "image/logo_strip.h"
+#include "layout/screen_layout.h"
 #include "platform/music.h"
 #include "platform/window_system.h"
 #include "player/input_state.h"

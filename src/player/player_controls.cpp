@@ -2,7 +2,7 @@
 // credits panel, the autoplay timer and the invisible quit zone.
 #include "player/player_controls.h"
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "player/slides.h"
 #include "render/blit.h"
 

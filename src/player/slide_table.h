@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 
+#include "layout/screen_layout.h"
+
 struct Slide {
-  const char* photo_path;        // "images\\....jpg", 320 x 240
-  const char* caption_lines[5];  // top line first, at most 24 characters each
+  const char* photo_path;                    // "images\\....jpg", 320 x 240
+  const char* caption_lines[CAPTION_LINES];  // top line first, at most CAPTION_LINE_CHARS characters each
 };
 
 constexpr int SLIDE_TABLE_ROOM = 50;

@@ -6,10 +6,6 @@
 
 namespace {
 
-// The characters the font has a glyph for; the space and the colon are
-// taken besides them (the colon has no glyph and draws a gap).
-bool font_glyph(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || (c >= '\'' && c <= '/'); }
-
 bool path_part_character(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
@@ -65,7 +61,9 @@ std::string show_size_rule() {
 
 }  // namespace
 
-bool caption_character(char c) { return font_glyph(c) || c == ' ' || c == ':'; }
+// The space and the colon are taken besides the font's glyphs (the colon
+// has no glyph and draws a gap).
+bool caption_character(char c) { return font_has_glyph(static_cast<unsigned char>(c)) || c == ' ' || c == ':'; }
 
 bool photo_path_allowed(const std::string& path) {
   static const std::string ending = ".jpg";

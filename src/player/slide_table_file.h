@@ -24,14 +24,16 @@
 #include <string>
 #include <vector>
 
+#include "layout/screen_layout.h"
+
 // The name of the file in a show folder.
 constexpr const char* SLIDE_TABLE_FILE = "slides.txt";
 // Slides a show holds: at least one, at most the table's room.
 constexpr std::size_t MIN_SHOW_SLIDES = 1;
 constexpr std::size_t MAX_SHOW_SLIDES = 50;
-// Characters of a caption line, and lines of a slide.
-constexpr std::size_t MAX_CAPTION_CHARS = 24;
-constexpr std::size_t MAX_CAPTION_LINES = 5;
+// Characters of a caption line, and lines of a slide: the screen's.
+constexpr std::size_t MAX_CAPTION_CHARS = CAPTION_LINE_CHARS;
+constexpr std::size_t MAX_CAPTION_LINES = CAPTION_LINES;
 // The largest slides.txt the player reads; a full table of 50 slides with
 // long paths and comments takes a few per cent of it.
 constexpr std::size_t MAX_SLIDE_TABLE_BYTES = std::size_t{1024} * 1024;

@@ -20,8 +20,9 @@
 
 namespace {
 
-const show::Rect CAPTION_PANEL{30, 105, 320, 180};
-const show::Rect PHOTO_AREA{21, 221, 320, 240};
+const show::Rect CAPTION_PANEL = show::rect_of(CAPTION_RECT);
+const show::Rect PHOTO_AREA = show::rect_of(PHOTO_RECT);
+const show::Rect LOGO_BLOCK = show::rect_of(LOGO_RECT);
 
 bool in(const show::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
@@ -83,7 +84,12 @@ TEST_F(ShowFolder, CompositionWritesOnlyItsTwoAreasAndDependsOnlyOnTheSlide) {
   EXPECT_EQ(snapshot(), a_then_b);
   EXPECT_EQ(show::slide_on_screen(framebuffer), 12);
   // The panel right of the photograph, rows 221-284, is the restored background.
-  EXPECT_TRUE(show::region_equals(framebuffer, {341, 221, 9, 64}, background()));
+  // The caption panel's columns right of the photograph, in the rows they share.
+  const int photo_end = PHOTO_AREA.x + PHOTO_AREA.w, panel_end = CAPTION_PANEL.x + CAPTION_PANEL.w;
+  EXPECT_TRUE(show::region_equals(framebuffer,
+                                  {photo_end, PHOTO_AREA.y, panel_end - photo_end,
+                                   CAPTION_PANEL.y + CAPTION_PANEL.h - PHOTO_AREA.y},
+                                  background()));
 }
 
 // The caption band of line `line`: rows 106 + 15 * line to 116 + 15 * line.
@@ -102,7 +108,9 @@ TEST_F(ShowFolder, BlankLinesDrawNothing) {
   ASSERT_NE(spaces, nullptr);
   Slide blank{slide_table.entries[3]->photo_path, {spaces, spaces, spaces, spaces, spaces}};
   compose(blank);
-  EXPECT_TRUE(show::region_equals(framebuffer, {30, 105, 320, 116}, background()));
+  EXPECT_TRUE(show::region_equals(framebuffer,
+                                  {CAPTION_PANEL.x, CAPTION_PANEL.y, CAPTION_PANEL.w, PHOTO_AREA.y - CAPTION_PANEL.y},
+                                  background()));
 }
 
 TEST_F(ShowFolder, ALeadingTabMovesTheLineOneCellRight) {
@@ -149,13 +157,13 @@ TEST_F(ShowFolder, TheLogoShowsEachFrameFourTimesInOrderAndStaysInItsBlock) {
   for (int n = 0; n < 41; ++n) {
     draw_logo_frame(logo_strip, framebuffer, tick);
     int expected = (n / 4) % 10;
-    ASSERT_TRUE(show::block_equals(framebuffer, {241, 12, 70, 70}, logo_strip.pixels.get() + 4900 * expected))
+    ASSERT_TRUE(show::block_equals(framebuffer, LOGO_BLOCK, logo_strip.pixels.get() + 4900 * expected))
         << "player frame " << n;
   }
   EXPECT_EQ(tick, 1u);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (!in({241, 12, 70, 70}, x, y)) {
+      if (!in(LOGO_BLOCK, x, y)) {
         ASSERT_EQ(framebuffer[y * 640 + x], before[y * 640 + x]);
       }
 }
@@ -181,7 +189,7 @@ TEST_F(ShowFolder, TheLogoStripHoldsTheNumberedFilesInOrder) {
   load_frame_strip(small);
   std::uint32_t tick = 36;
   draw_logo_frame(small, framebuffer, tick);  // frame 9, read inside the buffer
-  EXPECT_TRUE(show::block_equals(framebuffer, {241, 12, 70, 70}, strip.pixels.get() + 4900 * 9));
+  EXPECT_TRUE(show::block_equals(framebuffer, LOGO_BLOCK, strip.pixels.get() + 4900 * 9));
 }
 
 TEST_F(ShowFolder, ThousandsOfSlideChangesKeepNoPhotographAlive) {

@@ -24,8 +24,8 @@
 namespace {
 
 constexpr int INTRO = 300;
-const show::Rect PHOTO_AREA{21, 221, 320, 240};
-const show::Rect CORNER_SPRITE{326, 221, 15, 25};
+const show::Rect PHOTO_AREA = show::rect_of(PHOTO_RECT);
+const show::Rect CORNER_SPRITE = show::rect_of(CORNER_RECT);
 
 using namespace faults;
 
@@ -123,16 +123,18 @@ TEST_P(BadContent, StartUpFiles) {
       if (logo >= 0) {
         const auto* frame = run.frame(INTRO + 4 * logo);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::block_equals(frame->data(), {241, 12, 70, 70}, read.pixels.get()));
+        EXPECT_TRUE(show::block_equals(frame->data(), show::rect_of(LOGO_RECT), read.pixels.get()));
       } else if (file.path == "images/qovlogo.jpg") {
         const auto* frame = run.frame(0);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::block_equals(frame->data(), {0, 0, 640, 480}, read.pixels.get()));
+        EXPECT_TRUE(show::block_equals(frame->data(), show::SCREEN, read.pixels.get()));
       } else {
         // Below the photograph the first player screen is the background.
         const auto* frame = run.frame(INTRO);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::region_equals(frame->data(), {0, 462, 640, 18}, read.pixels.get()));
+        const int below = PHOTO_RECT.y + PHOTO_RECT.height + 1;  // clear of the cursor's last row
+        EXPECT_TRUE(
+            show::region_equals(frame->data(), {0, below, SCREEN_WIDTH, SCREEN_HEIGHT - below}, read.pixels.get()));
       }
     }
     folder_->restore(file.path);

@@ -61,9 +61,10 @@ bool region_equals(const std::uint32_t* frame, const Rect& block, const std::uin
 }
 
 Rect cursor_rect(int x, int y) {
-  x = x < 0 || x > 629 ? 629 : x;
-  y = y < 0 || y > 460 ? 460 : y;
-  return {x, y, 11, 19};
+  const int max_x = static_cast<int>(CURSOR_MAX_X), max_y = static_cast<int>(CURSOR_MAX_Y);
+  x = x < 0 || x > max_x ? max_x : x;
+  y = y < 0 || y > max_y ? max_y : y;
+  return {x, y, CURSOR_WIDTH, CURSOR_HEIGHT};
 }
 
 }  // namespace show
