@@ -4,8 +4,9 @@
 #include "app/show_folder.h"
 
 int main(int argc, char** argv) {
-  const int ended = enter_show_folder(argc, argv, REPORT_VERSION);
+  RunOptions options;
+  const int ended = enter_show_folder(argc, argv, REPORT_VERSION, options.show_name);
   if (ended >= 0) return ended;
   Run run;
-  return program_entry(run, win::current_instance(), win::startup_show_command());
+  return program_entry(run, win::current_instance(), win::startup_show_command(), options);
 }

@@ -126,7 +126,7 @@ bool find_show_folder(const ShowRequest& request, const std::string& program_fil
   return false;
 }
 
-int enter_show_folder(int argc, const char* const* argv, const char* version) {
+int enter_show_folder(int argc, const char* const* argv, const char* version, std::string& show_name) {
   const ShowRequest request = read_command_line(argc, argv);
   switch (request.kind) {
     case ShowRequest::help:
@@ -153,6 +153,6 @@ int enter_show_folder(int argc, const char* const* argv, const char* version) {
     std::fprintf(stderr, "report: cannot enter %s: %s\n", folder.c_str(), std::strerror(errno));
     return 1;
   }
-  name_show_folder(folder);
+  show_name = folder;
   return -1;
 }

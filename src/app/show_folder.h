@@ -32,6 +32,6 @@ bool find_show_folder(const ShowRequest& request, const std::string& program_fil
 // Handles the command line of `report`: --help and --version print to
 // standard output (exit code 0), a wrong command line prints the usage to
 // standard error (2), a missing show one line saying how to start (1).
-// Otherwise enters the show folder, names it for the slide table's messages
-// and returns -1: the run goes on there.
-int enter_show_folder(int argc, const char* const* argv, const char* version);
+// Otherwise enters the show folder, gives the name the slide table's
+// messages call it by in `show_name`, and returns -1: the run goes on there.
+int enter_show_folder(int argc, const char* const* argv, const char* version, std::string& show_name);

@@ -4,8 +4,10 @@
 // slide_table_file.h), read at start-up.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "layout/screen_layout.h"
 
@@ -23,10 +25,20 @@ struct SlideTable {
   std::uint32_t count;                     // 1 to 50 once built; 34 for the built-in show
 };
 
-extern SlideTable slide_table;
+// One slide read from a show folder's slides.txt: the texts, and the Slide
+// that points at them.
+struct LoadedSlide {
+  std::string photo_path;  // with the program's '\\'
+  std::array<std::string, CAPTION_LINES> caption_lines;
+  Slide slide;
+};
 
-// Empties every entry, as the table is before start-up.
-void reset_slide_table();
+// The show's table and the slides of its folder that the table points at,
+// kept by the run from start-up to the end.
+struct ShowSlides {
+  SlideTable table{};
+  std::vector<LoadedSlide> loaded;  // empty for the built-in show
+};
 
 // Points entries 0 to 33 of `table` at the built-in show's slides, in order.
 void fill_builtin_slide_table(SlideTable& table);
@@ -35,9 +47,5 @@ void fill_builtin_slide_table(SlideTable& table);
 // slides.txt when it has one, else the built-in show's. A slides.txt with
 // problems, or one naming a photograph the folder lacks, ends the program
 // through report_fatal with a line "FOLDER/slides.txt:LINE: message" for
-// each problem.
-void build_slide_table();
-
-// The name the show folder goes by in build_slide_table's messages ("."
-// unless told otherwise): the folder as the user named it.
-void name_show_folder(const std::string& name);
+// each problem, FOLDER being `show_name` (the show folder as the user named it).
+void build_slide_table(ShowSlides& show, const std::string& show_name);

@@ -40,8 +40,9 @@ std::vector<ContentFile> start_up_files() {
 }
 
 ContentFile photo_file(int slide) {
-  build_slide_table();
-  std::string program = slide_table.entries[slide]->photo_path;
+  SlideTable table{};
+  fill_builtin_slide_table(table);
+  std::string program = table.entries[slide]->photo_path;
   return {host(program), program, true};
 }
 
@@ -174,6 +175,8 @@ TEST_P(BadContent, Photographs) {
   Artwork artwork;
   load_artwork_catalogue(artwork);
   const PlayerArt art = player_art(artwork);
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   for (int slide = 0; slide < static_cast<int>(SLIDE_COUNT); ++slide) {
     ContentFile file = photo_file(slide);
     SCOPED_TRACE(file.path);
@@ -184,7 +187,7 @@ TEST_P(BadContent, Photographs) {
     guard::reset_largest_request();
     fake::CapturedStderr capture;
     try {
-      compose_slide(*slide_table.entries[slide], art.background, framebuffer, art.font, art.corner);
+      compose_slide(*table.entries[slide], art.background, framebuffer, art.font, art.corner);
       record.exit_code = 0;
     } catch (const fake::ProcessEnded& ended) {
       record.exit_code = ended.exit_code;

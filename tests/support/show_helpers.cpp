@@ -29,10 +29,11 @@ bool inside(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y
 }  // namespace
 
 int slide_on_screen(const std::uint32_t* frame) {
-  build_slide_table();
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   // Compare rows of the photo area left of the corner sprite.
   for (std::uint32_t s = 0; s < SLIDE_COUNT; ++s) {
-    const std::uint32_t* photo = picture(slide_table.entries[s]->photo_path).pixels.get();
+    const std::uint32_t* photo = picture(table.entries[s]->photo_path).pixels.get();
     bool same = true;
     for (int y = 30; y < 240 && same; y += 50)
       for (int x = 0; x < 300 && same; x += 7) same = frame[(221 + y) * 640 + 21 + x] == photo[y * 320 + x];
