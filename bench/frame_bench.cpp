@@ -55,7 +55,7 @@ void load_show() {
   fake::begin_recording(options);
   if (chdir(fake::show_folder().c_str()) != 0) throw std::runtime_error("no built-in show");
   Run& run = bench_run;
-  build_slide_table(run.slides, ".");
+  build_slide_table(run.slides, nullptr, ".");
   load_logo_strip(run.logo_strip);
   load_artwork_catalogue(run.artwork);
   run.art = player_art(run.artwork);

@@ -2,14 +2,17 @@
 #include "app/run.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "app/catalogue.h"
 #include "app/display.h"
 #include "app/fade.h"
 #include "app/intro.h"
 #include "app/window.h"
+#include "platform/file_access.h"
 #include "player/player_controls.h"
 #include "player/slide_table.h"
+#include "player/slide_table_file.h"
 #include "player/slides.h"
 #include "render/blit.h"
 #include "render/framebuffer.h"
@@ -98,7 +101,9 @@ void start_run(Run& run, win::InstanceHandle instance, int show_command, const R
   music::music_start_background_play(0);
 
   // 2-4. The show, the logo animation and its tick.
-  build_slide_table(run.slides, run.options.show_name);
+  std::vector<unsigned char> table_file;
+  bool has_table = read_file_bytes(SLIDE_TABLE_FILE, table_file, MAX_SLIDE_TABLE_BYTES);
+  build_slide_table(run.slides, has_table ? &table_file : nullptr, run.options.show_name);
   run.controls.current_slide = 0;
   load_logo_strip(run.logo_strip);
   run.anim_tick = 0;

@@ -8,6 +8,7 @@
 #include "image/reader_support.h"
 #include "image/readers.h"
 #include "image/report_fatal.h"
+#include "platform/file_access.h"
 
 #define IMAGE_READER(name) &(name),
 const ImageReader* const IMAGE_READERS[] = {
@@ -16,18 +17,33 @@ const ImageReader* const IMAGE_READERS[] = {
 #undef IMAGE_READER
 const std::size_t IMAGE_READER_COUNT = sizeof IMAGE_READERS / sizeof IMAGE_READERS[0];
 
-void load_image_by_extension(const char* path, Image& image) {
+namespace {
+
+// The reader of the paths ending as `path` does; nullptr for any other.
+// Only the last three bytes count, lower case only; the dot is not looked at.
+const ImageReader* reader_for(const char* path) {
   std::size_t length = std::strlen(path);
-  // Only the last three bytes count, lower case only; the dot is not looked at.
-  if (length < 3) return;
+  if (length < 3) return nullptr;
   const char* ending = path + length - 3;
-  for (const ImageReader* reader : IMAGE_READERS) {
-    if (std::memcmp(ending, reader->ending, 3) != 0) continue;
-    std::vector<unsigned char> bytes;
-    read_image_file(path, bytes, reader->max_file_bytes);
-    reader->read(bytes.data(), bytes.size(), image, path);
-    return;
-  }
+  for (const ImageReader* reader : IMAGE_READERS)
+    if (std::memcmp(ending, reader->ending, 3) == 0) return reader;
+  return nullptr;
+}
+
+}  // namespace
+
+void load_image_by_extension(const char* path, Image& image) {
+  const ImageReader* reader = reader_for(path);
+  if (reader == nullptr) return;
+  std::vector<unsigned char> bytes;
+  read_image_file(path, bytes, reader->max_file_bytes);
+  reader->read(bytes.data(), bytes.size(), image, path);
+}
+
+bool image_file_present(const char* path) {
+  const ImageReader* reader = reader_for(path);
+  std::vector<unsigned char> bytes;
+  return reader != nullptr && read_file_bytes(path, bytes, reader->max_file_bytes);
 }
 
 void load_image_checked(const char* path, Image& image, int width, int height) {

@@ -38,6 +38,10 @@ inline const std::uint8_t* image_bytes(const Image& image) {
   return reinterpret_cast<const std::uint8_t*>(image.pixels.get());
 }
 
+// True when `path` names a file the reader of its ending could take in: one
+// that can be read and is within that reader's size cap.
+bool image_file_present(const char* path);
+
 // Loads `path` and ends the program with "unsupported format" unless it holds
 // a 32-bit picture of exactly width x height (the size it will be drawn at).
 void load_image_checked(const char* path, Image& image, int width, int height);

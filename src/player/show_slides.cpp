@@ -1,15 +1,14 @@
-// Building the show's slide table at start-up: from the show folder's
-// slides.txt, read through the platform's file access, or the built-in show's
-// when the folder has none. Runs before any window opens, so a bad table ends
-// the program before anything is shown.
+// Building the show's slide table at start-up: from the bytes of the show
+// folder's slides.txt, which the run reads, or the built-in show's when the
+// folder has none. Runs before any window opens, so a bad table ends the
+// program before anything is shown.
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "image/reader_support.h"
+#include "image/image.h"
 #include "image/report_fatal.h"
-#include "platform/file_access.h"
 #include "player/slide_table.h"
 #include "player/slide_table_file.h"
 
@@ -25,10 +24,8 @@ std::string program_path(std::string path) {
 // Problems with the photographs the table names: each must be a file the
 // program can read (a path of the wrong form has its problem already).
 void check_photographs(const std::vector<SlideText>& slides, std::vector<SlideTableProblem>& problems) {
-  std::vector<unsigned char> bytes;
   for (const SlideText& slide : slides)
-    if (photo_path_allowed(slide.photo_path) &&
-        !read_file_bytes(program_path(slide.photo_path).c_str(), bytes, MAX_JPEG_FILE_BYTES))
+    if (photo_path_allowed(slide.photo_path) && !image_file_present(program_path(slide.photo_path).c_str()))
       problems.push_back({slide.line, "the photograph " + slide.photo_path + " is not in the show folder"});
   std::stable_sort(problems.begin(), problems.end(),
                    [](const SlideTableProblem& a, const SlideTableProblem& b) { return a.line < b.line; });
@@ -57,16 +54,15 @@ void fill_slide_table(ShowSlides& show, const std::vector<SlideText>& slides) {
 
 }  // namespace
 
-void build_slide_table(ShowSlides& show, const std::string& show_name) {
+void build_slide_table(ShowSlides& show, const std::vector<unsigned char>* table_file, const std::string& show_name) {
   show = ShowSlides{};
-  std::vector<unsigned char> bytes;
-  if (!read_file_bytes(SLIDE_TABLE_FILE, bytes, MAX_SLIDE_TABLE_BYTES)) {
+  if (table_file == nullptr) {
     fill_builtin_slide_table(show.table);
     return;
   }
   std::vector<SlideText> slides;
   std::vector<SlideTableProblem> problems;
-  read_slide_table_text(bytes.data(), bytes.size(), slides, problems);
+  read_slide_table_text(table_file->data(), table_file->size(), slides, problems);
   check_photographs(slides, problems);
   if (problems.empty()) {
     fill_slide_table(show, slides);

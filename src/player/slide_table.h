@@ -43,9 +43,10 @@ struct ShowSlides {
 // Points entries 0 to 33 of `table` at the built-in show's slides, in order.
 void fill_builtin_slide_table(SlideTable& table);
 
-// The show's table, at start-up: the slides of the current folder's
-// slides.txt when it has one, else the built-in show's. A slides.txt with
-// problems, or one naming a photograph the folder lacks, ends the program
-// through report_fatal with a line "FOLDER/slides.txt:LINE: message" for
-// each problem, FOLDER being `show_name` (the show folder as the user named it).
-void build_slide_table(ShowSlides& show, const std::string& show_name);
+// The show's table, at start-up: the slides of the show folder's slides.txt
+// when `table_file` holds its bytes, else (nullptr) the built-in show's. A
+// slides.txt with problems, or one naming a photograph the folder lacks,
+// ends the program through report_fatal with a line
+// "FOLDER/slides.txt:LINE: message" for each problem, FOLDER being
+// `show_name` (the show folder as the user named it).
+void build_slide_table(ShowSlides& show, const std::vector<unsigned char>* table_file, const std::string& show_name);

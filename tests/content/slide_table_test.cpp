@@ -13,8 +13,8 @@ namespace {
 
 class SlideTableTest : public ::testing::Test {
  protected:
-  // Built as start-up builds it, in a folder with no slides.txt.
-  void SetUp() override { build_slide_table(show_, "."); }
+  // Built as start-up builds it for a folder with no slides.txt.
+  void SetUp() override { build_slide_table(show_, nullptr, "."); }
   const Slide& slide(std::uint32_t k) { return *show_.table.entries[k]; }
   ShowSlides show_;
 };

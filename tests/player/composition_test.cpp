@@ -33,7 +33,7 @@ class ShowFolder : public ::testing::Test {
     fake::begin_recording(fake::RunOptions{});
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
     ASSERT_EQ(chdir(fake::show_folder().c_str()), 0);
-    build_slide_table(show_, ".");
+    build_slide_table(show_, nullptr, ".");
     load_artwork_catalogue(artwork_);
     art_ = player_art(artwork_);
   }
