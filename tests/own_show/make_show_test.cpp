@@ -4,6 +4,7 @@
 // file:line and leaves the show folder as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
