@@ -2,6 +2,7 @@
 // finish and the JPEG and TGA writers.
 #include "canvas.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstddef>
 #include <cstdio>

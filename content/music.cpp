@@ -9,6 +9,7 @@
 // the dominant so that the loop back into the first verse is seamless.
 // To change the tune, edit the melodies and chords in `compose`; to change a
 // sound, its `synth_*` function; volumes are the `*_VOL` constants.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // Pieces the photographs are built from; see scene_kit.h.
 #include "scene_kit.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {

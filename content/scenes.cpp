@@ -3,6 +3,7 @@
 // the photograph and developed down to 320 x 240 (scene_kit.cpp). To change
 // a picture, edit its function here; to add a slide, add its caption to the
 // table in src/player/slide_table.cpp and a function here under its name.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,8 @@
 // The intro in a whole run: 300 frames of the logo, darkening over the last nine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/fake_platform.h"
 #include "support/show_helpers.h"
 

@@ -4,6 +4,7 @@
 // drawn over the player background match it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <set>

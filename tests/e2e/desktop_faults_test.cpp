@@ -80,6 +80,10 @@ bool wait_for_step(const e2e::XServer& x, int step, std::chrono::milliseconds ti
 struct AutoplayRun {
   explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x)) {}
   static e2e::Process start(const e2e::XServer& x) {
+    // The intro's frames are worked out before the start, so that they are
+    // looked for while they show (the model's run takes seconds of the
+    // intro's five in the sanitizer build).
+    e2e::first_frames();
     e2e::point_at_the_photograph(x);
     return e2e::Process(e2e::report_binary(), e2e::show_folder(), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
   }

@@ -25,12 +25,16 @@ namespace {
 // e2e::first_player_screen_shown expects it.
 struct PlayerRun {
   PlayerRun(const e2e::XServer& x, std::vector<std::string> env)
-      : pointer_placed(e2e::point_at_the_photograph(x)),
+      : expected(e2e::first_frames()),
+        pointer_placed(e2e::point_at_the_photograph(x)),
         process(e2e::report_binary(), e2e::show_folder(), with_display(x, std::move(env))) {}
   static std::vector<std::string> with_display(const e2e::XServer& x, std::vector<std::string> env) {
     env.push_back("DISPLAY=" + x.display());
     return env;
   }
+  // Worked out before the start, so that the intro's frames are looked for
+  // while they show (the model's run takes seconds in the sanitizer build).
+  const fake::RunResult& expected;
   bool pointer_placed;
   e2e::Process process;
 };

@@ -16,6 +16,9 @@ std::vector<std::string> report_environment(const e2e::XServer& x) {
 }
 
 TEST(RealWindow, EscapeDuringTheIntroDoesNotShortenItAndTheRunEndsWithZero) {
+  // The frames to wait for are worked out before the start, so that the logo
+  // is seen as it shows, not once a run of the model has ended.
+  e2e::first_frames();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
   e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));

@@ -254,18 +254,49 @@ bool XServer::viewable(unsigned long window) const {
          attributes.map_state == IsViewable;
 }
 
-bool XServer::has_window_manager() const {
-  if (connection_ == nullptr) return false;
-  Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+namespace {
+
+// True when `window` on `connection` has the property named `name`.
+bool has_property(Display* connection, Window window, const char* name) {
+  Atom property = XInternAtom(connection, name, False);
   Atom type = 0;
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  bool found = XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False, AnyPropertyType,
-                                  &type, &format, &count, &after, &data) == Success &&
-               count == 1;
+  bool found = XGetWindowProperty(connection, window, property, 0, 1, False, AnyPropertyType, &type, &format, &count,
+                                  &after, &data) == Success &&
+               count > 0;
   if (data != nullptr) XFree(data);
   return found;
+}
+
+}  // namespace
+
+bool XServer::has_window_manager() const {
+  if (connection_ == nullptr) return false;
+  if (manager_ready_) return true;
+  Window root = DefaultRootWindow(connection_);
+  if (!has_property(connection_, root, "_NET_SUPPORTING_WM_CHECK")) return false;
+  // Announced is not yet ready: a window mapped while the manager is still
+  // starting can be left unmapped for good (openbox, on a first start that
+  // builds its font caches). Ready is when it has taken charge of a probe
+  // window, mapped again every half second until it has.
+  if (manager_probe_ == 0) {
+    manager_probe_ = XCreateSimpleWindow(connection_, root, 0, 0, 1, 1, 0, 0, 0);
+    probe_polls_ = 0;
+  } else if (has_property(connection_, manager_probe_, "WM_STATE")) {
+    XDestroyWindow(connection_, manager_probe_);
+    XSync(connection_, False);
+    manager_probe_ = 0;
+    manager_ready_ = true;
+    return true;
+  }
+  if (probe_polls_++ % 25 == 0) {
+    XUnmapWindow(connection_, manager_probe_);
+    XMapWindow(connection_, manager_probe_);
+    XFlush(connection_);
+  }
+  return false;
 }
 
 void XServer::kill_server() {

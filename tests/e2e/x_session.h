@@ -62,7 +62,9 @@ class XServer {
   unsigned long window_titled(const std::string& title) const;
   // True when the window and all its ancestors are mapped.
   bool viewable(unsigned long window) const;
-  // True once a window manager has announced itself on the root window.
+  // True once a window manager runs and takes charge of new windows: it has
+  // announced itself on the root window and managed a probe window of this
+  // connection's. Polled: each call takes the next step.
   bool has_window_manager() const;
   // The titles of the top-level windows that have one (a window manager's
   // frames hold theirs one level down, and are searched there).
@@ -81,6 +83,10 @@ class XServer {
   pid_t pid_ = -1;
   std::string display_;
   Display* connection_ = nullptr;  // the tests' own client connection
+  // has_window_manager's probe window, its polls so far, and its finding.
+  mutable unsigned long manager_probe_ = 0;
+  mutable int probe_polls_ = 0;
+  mutable bool manager_ready_ = false;
 };
 
 // A child process with its standard error collected into a file.

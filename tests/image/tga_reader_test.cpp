@@ -2,6 +2,8 @@
 // the depth-8 palette, unsupported depths, short files and oversized headers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "image/readers.h"
 #include "support/image_fixtures.h"
 
@@ -33,8 +35,11 @@ TEST_P(TgaDepth, HoldsTheRowsBottomUpWithEveryByteAsStored) {
   std::size_t row_bytes = std::size_t{c.width} * c.depth / 8;
   Bytes rows = image_test::byte_pattern(row_bytes * c.height, 3);
   Bytes palette = c.depth == 8 ? image_test::byte_pattern(768, 100) : Bytes{};
-  Bytes body = palette;
-  body.insert(body.end(), rows.begin(), rows.end());
+  // The palette, then the rows, in a buffer sized for both (appending the
+  // rows to a copy of the palette draws a false overflow warning from GCC 16).
+  Bytes body(palette.size() + rows.size());
+  std::copy(palette.begin(), palette.end(), body.begin());
+  std::copy(rows.begin(), rows.end(), body.begin() + palette.size());
   Bytes file = make_tga(c.width, c.height, c.depth, body);
 
   Image image;

@@ -48,9 +48,17 @@ fixture::Bytes marked_picture(int number, int width, int height) {
   return fixture::make_tga(width, height, 32, body);
 }
 
-// The built-in show with marked button images, made once per test program.
+// The built-in show with marked button images, made once per test program
+// and removed when it ends.
 const std::string& marked_show() {
-  static const std::string folder = [] {
+  struct Folder {
+    std::string path;
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+  };
+  static const Folder folder{[] {
     fs::path path = fs::path(::testing::TempDir()) / ("marked_show_" + std::to_string(getpid()));
     fs::remove_all(path);
     fs::copy(fake::show_folder(), path, fs::copy_options::recursive);
@@ -61,8 +69,8 @@ const std::string& marked_show() {
       out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
     return fs::absolute(path).string();
-  }();
-  return folder;
+  }()};
+  return folder.path;
 }
 
 // A display that writes into the frame it was shown: after every player
