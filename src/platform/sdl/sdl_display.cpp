@@ -6,9 +6,9 @@
 //   texture, where a GPU is present; the whole-factor step draws into a
 //   texture of its own, filtered linearly onto the window;
 // - software: the window's own surface (a shared-memory image on X11), which
-//   a frame is copied (or scaled) into directly. Without a GPU this costs far
-//   less than SDL's software renderer (one copy fewer, no clear) and a
-//   fraction of software OpenGL.
+//   a frame is copied (or scaled, in two separable passes) into directly.
+//   Without a GPU this costs far less than SDL's software renderer (one copy
+//   fewer, no clear) and a fraction of software OpenGL.
 // On both, only the band of rows that changed is uploaded and sent to the
 // display, and a frame identical to the one on screen sends nothing; the
 // wait for the frame's deadline is kept all the same. An expose or a new
@@ -59,6 +59,7 @@ std::uint32_t shown_frame[SCREEN_PIXELS];
 constexpr int MAX_PICTURE_SIZE = 16384;
 ScaleTap column_taps[MAX_PICTURE_SIZE];
 ScaleTap row_taps[MAX_PICTURE_SIZE];
+std::uint32_t scale_scratch[SCALE_SCRATCH_PER_COLUMN * MAX_PICTURE_SIZE];
 
 // A GPU is worth using where the kernel exposes a render node.
 bool gpu_present() { return access("/dev/dri/renderD128", R_OK | W_OK) == 0; }
@@ -123,6 +124,19 @@ bool place_picture(SdlOutput& out, int width, int height) {
   make_scale_taps(out.width, p.width, p.factor, column_taps);
   make_scale_taps(out.height, p.height, p.factor, row_taps);
   return true;
+}
+
+// The picture rows whose two taps reach the frame's changed rows (all, when
+// `all`), so that the filter leaves no seam at the band's edges. The taps
+// walk down the frame, so those rows are one run.
+void picture_rows_changed(const SdlOutput& out, bool all, int* top, int* end) {
+  const int height = out.picture.height;
+  *top = 0;
+  *end = height;
+  if (all) return;
+  while (*top < height && row_taps[*top].second < out.dirty_top) ++*top;
+  *end = *top;
+  while (*end < height && row_taps[*end].first < out.dirty_end) ++*end;
 }
 
 // The window's surface, with the picture placed in it; a new surface is
@@ -193,23 +207,18 @@ void copy_rows_to_surface(SdlOutput& out, SDL_Surface* surface, const std::uint3
   widen_band(out.band_top, out.band_end, out.picture.y + top, out.picture.y + end);
 }
 
-// Scales the frame's changed rows (all, when `all`) into the surface: every
-// picture row whose two taps reach a changed row, so that the filter leaves
-// no seam at the band's edges.
+// Scales the frame's changed rows (all, when `all`) into the surface.
 void scale_changed_rows(SdlOutput& out, SDL_Surface* surface, const std::uint32_t* frame, bool all) {
   const PictureRect& p = out.picture;
-  int top = p.height, end = 0;
-  for (int y = 0; y < p.height; ++y) {
-    const ScaleTap& tap = row_taps[y];
-    if (!all && (tap.second < out.dirty_top || tap.first >= out.dirty_end)) continue;
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 static_cast<std::ptrdiff_t>(p.y + y) * surface->pitch) +
-                p.x;
-    scale_row(frame + static_cast<std::ptrdiff_t>(tap.first) * out.width,
-              frame + static_cast<std::ptrdiff_t>(tap.second) * out.width, tap.weight, column_taps, p.width, row);
-    top = std::min(top, y);
-    end = y + 1;
-  }
+  int top = 0, end = 0;
+  picture_rows_changed(out, all, &top, &end);
+  if (top >= end) return;
+  auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                  static_cast<std::ptrdiff_t>(p.y) * surface->pitch) +
+                 p.x;
+  scale_picture_rows(PictureScaling{frame, out.width, column_taps, row_taps, p.width, origin, surface->pitch / 4,
+                                    scale_scratch},
+                     top, end);
   widen_band(out.band_top, out.band_end, p.y + top, p.y + end);
 }
 
