@@ -12,6 +12,12 @@ SDL_Window* sdl_window();
 void sdl_window_recreated();
 // True once the display destroyed the program's window under it.
 bool sdl_window_lost();
+// Has SDL read the window system's events into its queue, once a frame:
+// the program's message pump asks first where it has one; the present
+// asks in every frame, for the frames without (the intro, the fade).
+void sdl_read_events();
+// A frame's wait is over: the next frame reads the events again.
+void sdl_frame_ended();
 // The frame pixel under a window position: through the picture as last
 // drawn, kept within the frame; before the first frame, the window's own
 // pixel kept within a 640 x 480 frame.

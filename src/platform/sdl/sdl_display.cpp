@@ -379,7 +379,7 @@ bool backend_present(const std::uint32_t* frame, FrameBand band, long long deadl
   // program handles no messages (the intro, the fade), so that an expose or
   // a new size is seen at once. The program's own input stays queued, in
   // order, for its next pump.
-  SDL_PumpEvents();
+  sdl_read_events();
   widen_band(output.dirty_top, output.dirty_end, band.top, band.end);
   bool drawn = false;
   // A window destroyed from outside takes no more pictures; the run learns

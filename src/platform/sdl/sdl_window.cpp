@@ -29,6 +29,8 @@ bool window_loss_told = false;
 XID program_x_window = 0;
 XID former_x_window = 0;
 bool x_error_handler_installed = false;
+// SDL has read the window system's events in this frame.
+bool events_read = false;
 
 // Xlib's handler for errors the server reports; errors arrive long after the
 // request that caused them. An error of any kind (a window, drawable or GLX
@@ -141,6 +143,14 @@ bool input_for(const SDL_Event& event, InputEvent* input) {
 
 SDL_Window* sdl_window() { return program_window; }
 
+void sdl_read_events() {
+  if (events_read) return;
+  SDL_PumpEvents();
+  events_read = true;
+}
+
+void sdl_frame_ended() { events_read = false; }
+
 void sdl_window_recreated() { note_x_window(program_window); }
 
 bool sdl_window_lost() { return window_lost; }
@@ -179,8 +189,9 @@ bool backend_poll_input(InputEvent* event) {
     *event = {InputEvent::output_lost, false, 0};
     return true;
   }
+  sdl_read_events();
   SDL_Event sdl_event;
-  while (SDL_PollEvent(&sdl_event))
+  while (SDL_PeepEvents(&sdl_event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     if (input_for(sdl_event, event)) return true;
   return false;
 }
