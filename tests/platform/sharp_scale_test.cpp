@@ -1,6 +1,7 @@
 // Sharp scaling: where the picture lies, whole factors exact pixel for pixel,
-// one-pixel lines of an even weight at a factor that is not whole, and many rows
-// scaled at once as a row at a time.
+// one-pixel lines of an even weight at a factor that is not whole, many rows
+// scaled at once as a row at a time, and the pointer mapped through the
+// picture, bars and all.
 #include "platform/sharp_scale.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +168,41 @@ TEST(SharpScale, ManyRowsAtOnceAreTheRowsOneAtATime) {
         std::size_t i = std::size_t(y) * c.width + x;
         ASSERT_EQ(band[i], y >= top && y < end ? expected[i] : (UNTOUCHED & SHOWN)) << "at " << x << ", " << y;
       }
+  }
+}
+
+// The pointer over a picture with bars: the frame pixel under it, a point
+// on a bar kept to the picture's nearest edge.
+TEST(SharpScale, ThePointerMapsThroughThePictureAndItsBars) {
+  struct Case {
+    int window_width, window_height, x, y, frame_x, frame_y;
+  };
+  const Case CASES[] = {
+      {640, 480, 0, 0, 0, 0},
+      {640, 480, 639, 479, 639, 479},
+      {640, 480, 150, 200, 150, 200},
+      {1920, 1080, 240, 0, 0, 0},
+      {1920, 1080, 1679, 1079, 639, 479},
+      {1920, 1080, 578, 451, 150, 200},   // 2.25 x: pixel 150 covers 577.5 to 579.75
+      {1920, 1080, 100, 500, 0, 222},     // the left bar
+      {1920, 1080, 1800, 500, 639, 222},  // the right bar
+      {1920, 1080, 239, 0, 0, 0},
+      {1920, 1080, 1680, 0, 639, 0},
+      {1280, 1024, 300, 31, 150, 0},  // the bar above
+      {1280, 1024, 300, 32, 150, 0},
+      {1280, 1024, 300, 433, 150, 200},
+      {1280, 1024, 300, 1000, 150, 479},  // the bar below
+      {2048, 1440, 64 + 3 * 150 + 2, 3 * 200, 150, 200},
+      {-5, 0, 10, 10, 0, 0},  // no window: the frame's corner
+  };
+  for (const Case& c : CASES) {
+    PictureRect picture = fit_picture(c.window_width, c.window_height, 640, 480);
+    int frame_x = -1, frame_y = -1;
+    window_to_frame(picture, 640, 480, c.x, c.y, &frame_x, &frame_y);
+    SCOPED_TRACE(std::to_string(c.window_width) + " x " + std::to_string(c.window_height) + " at " +
+                 std::to_string(c.x) + ", " + std::to_string(c.y));
+    EXPECT_EQ(frame_x, c.frame_x);
+    EXPECT_EQ(frame_y, c.frame_y);
   }
 }
 
