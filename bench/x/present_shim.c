@@ -1,10 +1,15 @@
 /* A preloaded measuring shim for the real-window benchmarks, never linked
  * into the program. It notes, on the process's main thread:
- *   P <ns> <mallocs>  each return from SDL_RenderPresent,
- *                     SDL_UpdateWindowSurface or ...Rects, with the heap allocations made
- *                     on the main thread since the previous one;
- *   S <ns>            each return from an absolute CLOCK_MONOTONIC sleep
- *                     (the end of a paced frame).
+ *   P <ns> <mallocs> <band>
+ *                     each return from SDL_RenderPresent,
+ *                     SDL_UpdateWindowSurface or ...Rects, with the heap
+ *                     allocations made on the main thread since the previous
+ *                     one and the rows sent with it (updated or locked in a
+ *                     texture, updated in the window) in thousandths of the
+ *                     target's height;
+ *   S <ns> <deadline> each return from an absolute CLOCK_MONOTONIC sleep
+ *                     (the end of a paced frame), with the deadline it
+ *                     slept to.
  * Times are CLOCK_MONOTONIC nanoseconds. The notes are gathered in a small
  * fixed buffer and appended to $REPORT_BENCH_LOG whenever it fills and when
  * the process exits normally, so the shim's own memory does not grow with
@@ -24,8 +29,8 @@ enum { MAX_NOTES = 4096 };
 struct note {
   char kind;
   long long ns;
-  long mallocs;
-  long band; /* thousandths */
+  long long value; /* P: heap allocations since the last present; S: the deadline */
+  long band;       /* thousandths */
 };
 static struct note notes[MAX_NOTES];
 static long note_count;
@@ -53,12 +58,12 @@ static long long now_ns(void) {
 
 static void write_notes(void);
 
-static void add_note(char kind, long mallocs, long band) {
+static void add_note(char kind, long long value, long band) {
   if (note_count == MAX_NOTES) write_notes();
   if (note_count < MAX_NOTES) {
     notes[note_count].kind = kind;
     notes[note_count].ns = now_ns();
-    notes[note_count].mallocs = mallocs;
+    notes[note_count].value = value;
     notes[note_count].band = band;
     ++note_count;
   }
@@ -187,12 +192,30 @@ int SDL_UpdateTexture(void* texture, const struct rect* rect, const void* pixels
   return result;
 }
 
+/* Rows locked in a streaming texture are the rows sent on its unlock. */
+int SDL_LockTexture(void* texture, const struct rect* rect, void** pixels, int* pitch) {
+  static int (*real)(void*, const struct rect*, void**, int*);
+  static int (*query)(void*, unsigned*, int*, int*, int*);
+  if (real == NULL) real = (int (*)(void*, const struct rect*, void**, int*))dlsym(RTLD_NEXT, "SDL_LockTexture");
+  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
+  int result = real(texture, rect, pixels, pitch);
+  int height = 0;
+  if (result == 0 && on_main_thread() && query != NULL && query(texture, NULL, NULL, NULL, &height) == 0) {
+    if (rect == NULL)
+      add_band(0, height, height);
+    else
+      add_band(rect->y, rect->h, height);
+  }
+  return result;
+}
+
 int clock_nanosleep(clockid_t clock, int flags, const struct timespec* until, struct timespec* left) {
   static int (*real)(clockid_t, int, const struct timespec*, struct timespec*);
   if (real == NULL)
     real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "clock_nanosleep");
   int result = real(clock, flags, until, left);
-  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread()) add_note('S', 0, 0);
+  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread())
+    add_note('S', until->tv_sec * 1000000000ll + until->tv_nsec, 0);
   return result;
 }
 
@@ -207,8 +230,8 @@ static void write_notes(void) {
   static char text[MAX_NOTES * 64];
   size_t length = 0;
   for (long i = 0; i < note_count; ++i)
-    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %ld %ld\n", notes[i].kind, notes[i].ns,
-                               notes[i].mallocs, notes[i].band);
+    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %lld %ld\n", notes[i].kind, notes[i].ns,
+                               notes[i].value, notes[i].band);
   for (size_t done = 0; done < length;) {
     ssize_t n = write(log_fd, text + done, length - done);
     if (n <= 0) break;
