@@ -199,15 +199,15 @@ void xdotool(const std::string& arguments) {
 struct Note {
   char kind;
   long long ns;
-  long long value;  // P: heap allocations on the main thread since the last present; S: the deadline
-  long band;        // the rows sent with a present, in thousandths of the target's height
+  long long value;   // P: heap allocations on the main thread since the last present; S: the deadline
+  long long detail;  // P: the rows sent, in thousandths of the target's height; S: when the sleep was called
 };
 
 std::vector<Note> read_notes(const std::string& path) {
   std::vector<Note> notes;
   std::ifstream file(path);
   Note note;
-  while (file >> note.kind >> note.ns >> note.value >> note.band) notes.push_back(note);
+  while (file >> note.kind >> note.ns >> note.value >> note.detail) notes.push_back(note);
   if (const char* kept = std::getenv("XBENCH_KEEP_NOTES")) {
     std::ofstream copy(kept, std::ios::app);
     copy << std::ifstream(path).rdbuf();
@@ -431,7 +431,7 @@ void measure_playback(double seconds) {
   for (const auto& present : frames.presents) {
     if (present.second.ns < t0 || present.second.ns > t1) continue;
     ++presents;
-    if (present.second.band >= SLIDE_CHANGE_BAND)
+    if (present.second.detail >= SLIDE_CHANGE_BAND)
       changes.push_back(present);
     else
       mallocs += present.second.value;

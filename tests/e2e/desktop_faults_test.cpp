@@ -2,8 +2,9 @@
 // it, the process is stopped and continued, and its window is unmapped by
 // another client or minimised through a window manager. The run ends at once
 // and says why where it cannot go on; elsewhere the show keeps its pace,
-// with no burst of frames to catch up and no busy loop while unseen.
-// (Sound devices that fail: devices_test.cpp.)
+// with no burst of frames to catch up and no busy loop while unseen. Times
+// that a busy machine would blur in captures are read from the program's
+// own frames (frame_log.h). (Sound devices that fail: devices_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "expected_frames.h"
+#include "frame_log.h"
 #include "player/player_controls.h"
 #include "x_session.h"
 
@@ -72,19 +74,21 @@ bool wait_for_step(const e2e::XServer& x, int step, std::chrono::milliseconds ti
   return e2e::wait_until([&] { return autoplay_steps_shown(x.capture()) == step; }, timeout);
 }
 
-// The program in the player with autoplay just started: the intro seen, the
-// pointer moved onto play and its hover image seen in the player, a click
-// sent, and the click's slide seen. The pointer moves after the window has
-// taken its place, so that the program has its position from a motion event
-// whether or not a window manager moved the window meanwhile.
+// The program in the player with autoplay just started: the first player
+// screen seen (which stays, however late a busy window manager makes the
+// window full screen), the pointer moved onto play and its hover image
+// seen, a click sent, and the click's slide seen. The program keeps a frame
+// log.
 struct AutoplayRun {
-  explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x)) {}
-  static e2e::Process start(const e2e::XServer& x) {
+  explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x, log)) {}
+  static e2e::Process start(const e2e::XServer& x, const e2e::FrameLog& log) {
     e2e::point_at_the_photograph(x);
-    return e2e::Process(e2e::report_binary(), e2e::show_folder(), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+    std::vector<std::string> environment{"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    for (const std::string& entry : log.environment()) environment.push_back(entry);
+    return e2e::Process(e2e::report_binary(), e2e::show_folder(), environment);
   }
   ::testing::AssertionResult autoplay_started() {
-    if (auto shown = e2e::intro_logo_shown(x, report); !shown) return shown;
+    if (auto shown = e2e::first_player_screen_shown(x, report); !shown) return shown;
     x.xdotool("mousemove " + std::to_string(PLAY_X) + " " + std::to_string(PLAY_Y));
     const std::uint32_t* on_play = autoplay_run().frame(ON_PLAY_FRAME)->data();
     e2e::Screen screen;
@@ -96,7 +100,20 @@ struct AutoplayRun {
       return ::testing::AssertionFailure() << "a click on play started no autoplay\n" << report.error_output();
     return ::testing::AssertionSuccess();
   }
+  // Ends the run with the desktop's close request; true when it ended with 0.
+  bool closed() { return x.request_close(e2e::WINDOW_TITLE) && report.wait(30s) == 0; }
+  // The slide changes the program sent from the player's first frame on,
+  // before the fade: the click's, then each automatic step's.
+  std::vector<std::size_t> slide_changes(const std::vector<e2e::LoggedFrame>& frames) const {
+    constexpr int SLIDE_CHANGE_ROWS = 400;  // the photograph and the captions: over 40 % of the rows
+    constexpr std::size_t FADE = 9;         // the frame that took the close request, and 8 of fade
+    std::vector<std::size_t> changes;
+    for (std::size_t n : e2e::frames_sending(frames, SLIDE_CHANGE_ROWS))
+      if (n > e2e::FIRST_PLAYER_FRAME && n + FADE < frames.size()) changes.push_back(n);
+    return changes;
+  }
   const e2e::XServer& x;
+  e2e::FrameLog log;
   e2e::Process report;
 };
 
@@ -143,34 +160,30 @@ TEST(StoppedAndContinued, NoBurstOfFramesAndTheAutoplayKeepsItsInterval) {
   AutoplayRun run(x);
   ASSERT_TRUE(run.autoplay_started());
   ASSERT_TRUE(wait_for_step(x, 1, 10s)) << run.report.error_output();
-  Clock::time_point first_step = Clock::now();
 
   constexpr auto STOPPED = 3500ms;
   run.report.signal(SIGSTOP);
   pause_for(STOPPED);
   run.report.signal(SIGCONT);
-  Clock::time_point continued = Clock::now();
-  // A burst would take the 210 frames missed at once: the next step, due
-  // after 181 frames, would show at once.
-  int most = 1;
-  e2e::wait_until(
-      [&] {
-        most = std::max(most, autoplay_steps_shown(x.capture()));
-        return seconds_since(continued) > 1.0;
-      },
-      5s);
-  EXPECT_EQ(most, 1) << "within a second of SIGCONT the show took another step";
   ASSERT_TRUE(wait_for_step(x, 2, 10s)) << run.report.error_output();
-  double stopped_interval = seconds_since(first_step);
-  Clock::time_point second_step = Clock::now();
   ASSERT_TRUE(wait_for_step(x, 3, 10s)) << run.report.error_output();
-  double next_interval = seconds_since(second_step);
+  ASSERT_TRUE(run.closed()) << run.report.error_output();
+
+  // From the program's own frames: the click's slide change, then the
+  // steps. A burst would take the 210 frames missed at once, and the step
+  // due 181 frames after the first would come with the program's return.
+  std::vector<e2e::LoggedFrame> frames = run.log.frames();
+  std::vector<std::size_t> changes = run.slide_changes(frames);
+  ASSERT_GE(changes.size(), 4u);
+  double stopped_interval = e2e::seconds_between(frames[changes[1]].presented_ns, frames[changes[2]].presented_ns);
+  double next_interval = e2e::seconds_between(frames[changes[2]].presented_ns, frames[changes[3]].presented_ns);
   RecordProperty("interval_with_the_stop", std::to_string(stopped_interval));
   RecordProperty("interval_after_it", std::to_string(next_interval));
   // The interval that held the stop lasted the stop and about three seconds.
   EXPECT_GT(stopped_interval, std::chrono::duration<double>(STOPPED).count() + 2.0);
+  EXPECT_EQ(changes[3] - changes[2], AUTOPLAY_INTERVAL + 1);
   EXPECT_GT(next_interval, e2e::AUTOPLAY_MIN_SECONDS);
-  EXPECT_LT(next_interval, e2e::AUTOPLAY_MAX_SECONDS);
+  EXPECT_TRUE(e2e::kept_the_pace(frames, changes[1], frames.size()));
 }
 
 // Unseen for a while (unmapped by another client, or minimised through a
@@ -213,7 +226,7 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
 
   ASSERT_TRUE(x.set_mapped(window, true));
   int steps = -1;
-  ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 10s))
+  ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 30s))
       << "the window shows no autoplay screen again\n"
       << run.report.error_output();
   double seconds = seconds_since(started);
@@ -224,8 +237,7 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
   EXPECT_LE(steps, static_cast<int>(seconds / 3.0) + 1) << seconds << " s";
   // The close request, as a desktop's close button sends it: keys go to
   // whichever window has the focus, which after the unmap may be none.
-  ASSERT_TRUE(x.request_close(e2e::WINDOW_TITLE));
-  EXPECT_EQ(run.report.wait(30s), 0) << run.report.error_output();
+  EXPECT_TRUE(run.closed()) << run.report.error_output();
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HiddenWindow, ::testing::Values(Hidden::unmapped, Hidden::minimised),
