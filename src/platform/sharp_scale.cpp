@@ -144,10 +144,14 @@ void mix_rows(const std::uint32_t* above, const std::uint32_t* below, int weight
 void scale_picture_rows(const PictureScaling& s, int top, int end) {
   if (top >= end || s.width <= 0) return;
   std::uint32_t* rows_across = s.scratch;
-  // The columns whose two pixels can be read as one word: all but those
-  // whose first pixel ends the row.
+  // The leading columns whose two pixels can be read as one word: their
+  // second pixel follows the first (or is the first, weighed 0), and the
+  // first does not end the row.
   int paired = 0;
-  while (paired < s.width && s.columns[paired].first < s.frame_width - 1) ++paired;
+  while (paired < s.width && s.columns[paired].first < s.frame_width - 1 &&
+         s.columns[paired].second - s.columns[paired].first <= 1 &&
+         (s.columns[paired].second > s.columns[paired].first || s.columns[paired].weight == 0))
+    ++paired;
 #if defined(__SSE2__)
   auto* lanes = reinterpret_cast<__m128i*>(s.scratch + 2 * static_cast<std::ptrdiff_t>(s.width));
   make_lane_weights(s.columns, s.width, lanes);
