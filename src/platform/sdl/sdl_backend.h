@@ -1,6 +1,7 @@
 // What the files of the SDL2 backend share: the program's one window, the
-// watch for its loss, and where the picture lies in it. Nothing outside
-// src/platform/sdl includes this.
+// watch for its loss, the window system's events read once a frame, and
+// where the picture lies in it. Nothing outside
+// src/platform/sdl includes this but the backend's own test.
 #pragma once
 
 #include <SDL.h>
