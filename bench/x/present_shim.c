@@ -182,37 +182,33 @@ int SDL_UpdateWindowSurfaceRects(void* window, const struct rect* rects, int cou
   return result;
 }
 
+/* Rows [rect] of a texture (all of it for no rect) are part of the band sent. */
+static void add_texture_band(void* texture, const struct rect* rect) {
+  static int (*query)(void*, unsigned*, int*, int*, int*);
+  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
+  int height = 0;
+  if (!on_main_thread() || query == NULL || query(texture, NULL, NULL, NULL, &height) != 0) return;
+  if (rect == NULL)
+    add_band(0, height, height);
+  else
+    add_band(rect->y, rect->h, height);
+}
+
 /* An upload into a streaming texture: its rows are the band sent. */
 int SDL_UpdateTexture(void* texture, const struct rect* rect, const void* pixels, int pitch) {
   static int (*real)(void*, const struct rect*, const void*, int);
-  static int (*query)(void*, unsigned*, int*, int*, int*);
   if (real == NULL) real = (int (*)(void*, const struct rect*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateTexture");
-  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
   int result = real(texture, rect, pixels, pitch);
-  int height = 0;
-  if (on_main_thread() && query != NULL && query(texture, NULL, NULL, NULL, &height) == 0) {
-    if (rect == NULL)
-      add_band(0, height, height);
-    else
-      add_band(rect->y, rect->h, height);
-  }
+  add_texture_band(texture, rect);
   return result;
 }
 
 /* Rows locked in a streaming texture are the rows sent on its unlock. */
 int SDL_LockTexture(void* texture, const struct rect* rect, void** pixels, int* pitch) {
   static int (*real)(void*, const struct rect*, void**, int*);
-  static int (*query)(void*, unsigned*, int*, int*, int*);
   if (real == NULL) real = (int (*)(void*, const struct rect*, void**, int*))dlsym(RTLD_NEXT, "SDL_LockTexture");
-  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
   int result = real(texture, rect, pixels, pitch);
-  int height = 0;
-  if (result == 0 && on_main_thread() && query != NULL && query(texture, NULL, NULL, NULL, &height) == 0) {
-    if (rect == NULL)
-      add_band(0, height, height);
-    else
-      add_band(rect->y, rect->h, height);
-  }
+  if (result == 0) add_texture_band(texture, rect);
   return result;
 }
 
