@@ -1,4 +1,5 @@
-// read_jpeg beside libjpeg's bare decode of the same file (scanlines read
+// A JPEG photograph loaded as the program loads it (load_image_by_extension)
+// beside libjpeg's bare decode of the same file (scanlines read
 // into one row, nothing converted or kept), for photographs of 320 x 240 and
 // 640 x 480 encoded at set-up.
 #include <benchmark/benchmark.h>
@@ -14,6 +15,7 @@
 #include <jpeglib.h>
 
 #include "bare_jpeg.h"
+#include "image/image.h"
 #include "image/jpeg_reader.h"
 #include "image/reader_support.h"
 #include "image/readers.h"
@@ -72,8 +74,8 @@ const std::string& photograph_path(unsigned width, unsigned height) {
   static PhotographFiles files;
   std::string& path = files.paths[width > 320 ? 1 : 0];
   if (path.empty()) {
-    char name[] = "/tmp/report_bench_XXXXXX";
-    int fd = mkstemp(name);
+    char name[] = "/tmp/report_bench_XXXXXX.jpg";  // the loader picks its reader by the ending
+    int fd = mkstemps(name, 4);
     std::vector<std::uint8_t> file = encode_photograph(width, height);
     if (fd < 0 || write(fd, file.data(), file.size()) != static_cast<ssize_t>(file.size())) std::abort();
     close(fd);
@@ -87,12 +89,12 @@ void set_counters(benchmark::State& state, unsigned width, unsigned height) {
   state.counters["pixels"] = double(width) * height;
 }
 
-void BM_read_jpeg(benchmark::State& state) {
+void BM_load_jpeg(benchmark::State& state) {
   unsigned width = static_cast<unsigned>(state.range(0)), height = static_cast<unsigned>(state.range(1));
   const std::string& path = photograph_path(width, height);
   Image image;
   for (auto _ : state) {
-    read_jpeg(path.c_str(), image);
+    load_image_by_extension(path.c_str(), image);
     benchmark::DoNotOptimize(image.pixels.get());
   }
   set_counters(state, width, height);
@@ -111,8 +113,8 @@ void BM_bare_libjpeg_decode(benchmark::State& state) {
   set_counters(state, width, height);
 }
 
-// The decode step of read_jpeg alone (file read, libjpeg, RGB buffer), to
-// show where read_jpeg's time beyond the bare decode goes.
+// The JPEG reader's decode step alone (file read, libjpeg, RGB buffer), to
+// show where the load's time beyond the bare decode goes.
 void BM_decode_jpeg_rgb(benchmark::State& state) {
   unsigned width = static_cast<unsigned>(state.range(0)), height = static_cast<unsigned>(state.range(1));
   const std::string& path = photograph_path(width, height);
@@ -130,4 +132,4 @@ void BM_decode_jpeg_rgb(benchmark::State& state) {
 
 BENCHMARK(BM_bare_libjpeg_decode)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_decode_jpeg_rgb)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_read_jpeg)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_load_jpeg)->Args({320, 240})->Args({640, 480})->Unit(benchmark::kMicrosecond);

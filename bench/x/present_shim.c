@@ -1,15 +1,23 @@
 /* A preloaded measuring shim for the real-window benchmarks, never linked
  * into the program. It notes, on the process's main thread:
- *   P <ns> <mallocs>  each return from SDL_RenderPresent,
- *                     SDL_UpdateWindowSurface or ...Rects, with the heap allocations made
- *                     on the main thread since the previous one;
- *   S <ns>            each return from an absolute CLOCK_MONOTONIC sleep
- *                     (the end of a paced frame).
+ *   P <ns> <mallocs> <band>
+ *                     each return from SDL_RenderPresent,
+ *                     SDL_UpdateWindowSurface or ...Rects, with the heap
+ *                     allocations made on the main thread since the previous
+ *                     one and the rows sent with it (updated or locked in a
+ *                     texture, updated in the window) in thousandths of the
+ *                     target's height;
+ *   S <ns> <deadline> <called>
+ *                     each return from an absolute CLOCK_MONOTONIC sleep
+ *                     (the end of a paced frame), with the deadline it
+ *                     slept to and when the sleep was called.
  * Times are CLOCK_MONOTONIC nanoseconds. The notes are gathered in a small
  * fixed buffer and appended to $REPORT_BENCH_LOG whenever it fills and when
  * the process exits normally, so the shim's own memory does not grow with
  * the length of a run; the time of the first present goes at once to
- * $REPORT_BENCH_LOG.first. */
+ * $REPORT_BENCH_LOG.first. Built with PRESENT_SHIM_NO_HEAP_COUNT it leaves
+ * the heap alone (and so can join a program built with the address
+ * sanitizer); the allocation counts are then 0. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -24,8 +32,8 @@ enum { MAX_NOTES = 4096 };
 struct note {
   char kind;
   long long ns;
-  long mallocs;
-  long band; /* thousandths */
+  long long value;  /* P: heap allocations since the last present; S: the deadline */
+  long long detail; /* P: the rows sent, thousandths of the height; S: when the sleep was called */
 };
 static struct note notes[MAX_NOTES];
 static long note_count;
@@ -34,11 +42,13 @@ static long mallocs_since_present;
 static int band_top, band_end, band_height;
 static __thread int thread_kind; /* 0 unknown, 1 main, 2 other */
 
+#ifndef PRESENT_SHIM_NO_HEAP_COUNT
 extern void* __libc_malloc(size_t);
 extern void* __libc_calloc(size_t, size_t);
 extern void* __libc_realloc(void*, size_t);
 extern void* __libc_memalign(size_t, size_t);
 extern void __libc_free(void*);
+#endif
 
 static int on_main_thread(void) {
   if (thread_kind == 0) thread_kind = syscall(SYS_gettid) == getpid() ? 1 : 2;
@@ -53,13 +63,13 @@ static long long now_ns(void) {
 
 static void write_notes(void);
 
-static void add_note(char kind, long mallocs, long band) {
+static void add_note(char kind, long long value, long long detail) {
   if (note_count == MAX_NOTES) write_notes();
   if (note_count < MAX_NOTES) {
     notes[note_count].kind = kind;
     notes[note_count].ns = now_ns();
-    notes[note_count].mallocs = mallocs;
-    notes[note_count].band = band;
+    notes[note_count].value = value;
+    notes[note_count].detail = detail;
     ++note_count;
   }
 }
@@ -77,6 +87,7 @@ static void add_band(int top, int rows, int height) {
   band_height = height;
 }
 
+#ifndef PRESENT_SHIM_NO_HEAP_COUNT
 static void count_malloc(void) {
   if (on_main_thread()) ++mallocs_since_present;
 }
@@ -105,6 +116,7 @@ int posix_memalign(void** out, size_t alignment, size_t size) {
   return 0;
 }
 void free(void* p) { __libc_free(p); }
+#endif
 
 static void note_first_present(void) {
   const char* path = getenv("REPORT_BENCH_LOG");
@@ -170,20 +182,33 @@ int SDL_UpdateWindowSurfaceRects(void* window, const struct rect* rects, int cou
   return result;
 }
 
+/* Rows [rect] of a texture (all of it for no rect) are part of the band sent. */
+static void add_texture_band(void* texture, const struct rect* rect) {
+  static int (*query)(void*, unsigned*, int*, int*, int*);
+  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
+  int height = 0;
+  if (!on_main_thread() || query == NULL || query(texture, NULL, NULL, NULL, &height) != 0) return;
+  if (rect == NULL)
+    add_band(0, height, height);
+  else
+    add_band(rect->y, rect->h, height);
+}
+
 /* An upload into a streaming texture: its rows are the band sent. */
 int SDL_UpdateTexture(void* texture, const struct rect* rect, const void* pixels, int pitch) {
   static int (*real)(void*, const struct rect*, const void*, int);
-  static int (*query)(void*, unsigned*, int*, int*, int*);
   if (real == NULL) real = (int (*)(void*, const struct rect*, const void*, int))dlsym(RTLD_NEXT, "SDL_UpdateTexture");
-  if (query == NULL) query = (int (*)(void*, unsigned*, int*, int*, int*))dlsym(RTLD_DEFAULT, "SDL_QueryTexture");
   int result = real(texture, rect, pixels, pitch);
-  int height = 0;
-  if (on_main_thread() && query != NULL && query(texture, NULL, NULL, NULL, &height) == 0) {
-    if (rect == NULL)
-      add_band(0, height, height);
-    else
-      add_band(rect->y, rect->h, height);
-  }
+  add_texture_band(texture, rect);
+  return result;
+}
+
+/* Rows locked in a streaming texture are the rows sent on its unlock. */
+int SDL_LockTexture(void* texture, const struct rect* rect, void** pixels, int* pitch) {
+  static int (*real)(void*, const struct rect*, void**, int*);
+  if (real == NULL) real = (int (*)(void*, const struct rect*, void**, int*))dlsym(RTLD_NEXT, "SDL_LockTexture");
+  int result = real(texture, rect, pixels, pitch);
+  if (result == 0) add_texture_band(texture, rect);
   return result;
 }
 
@@ -191,8 +216,10 @@ int clock_nanosleep(clockid_t clock, int flags, const struct timespec* until, st
   static int (*real)(clockid_t, int, const struct timespec*, struct timespec*);
   if (real == NULL)
     real = (int (*)(clockid_t, int, const struct timespec*, struct timespec*))dlsym(RTLD_NEXT, "clock_nanosleep");
+  long long called = now_ns();
   int result = real(clock, flags, until, left);
-  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread()) add_note('S', 0, 0);
+  if (result == 0 && clock == CLOCK_MONOTONIC && (flags & TIMER_ABSTIME) && on_main_thread())
+    add_note('S', until->tv_sec * 1000000000ll + until->tv_nsec, called);
   return result;
 }
 
@@ -207,8 +234,8 @@ static void write_notes(void) {
   static char text[MAX_NOTES * 64];
   size_t length = 0;
   for (long i = 0; i < note_count; ++i)
-    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %ld %ld\n", notes[i].kind, notes[i].ns,
-                               notes[i].mallocs, notes[i].band);
+    length += (size_t)snprintf(text + length, sizeof text - length, "%c %lld %lld %lld\n", notes[i].kind, notes[i].ns,
+                               notes[i].value, notes[i].detail);
   for (size_t done = 0; done < length;) {
     ssize_t n = write(log_fd, text + done, length - done);
     if (n <= 0) break;

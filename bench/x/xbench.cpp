@@ -10,6 +10,8 @@
 //   XBENCH_ONLY_PLAYBACK=1 skips the present and start-up figures;
 //   XBENCH_OWN_SHOW_STARTUP=FOLDER measures only the start-up of
 //   `report FOLDER` beside the built-in show's (bench/maker/run);
+//   XBENCH_PROGRAM=PATH measures that `report` (another build's) instead;
+//   XBENCH_KEEP_NOTES=FILE appends the measuring shim's notes there;
 //   REPORT_RENDERER picks the program's path and the bare loop's beside it.
 #include <dirent.h>
 #include <fcntl.h>
@@ -199,15 +201,19 @@ void xdotool(const std::string& arguments) {
 struct Note {
   char kind;
   long long ns;
-  long mallocs;
-  long band;  // the rows sent with a present, in thousandths of the target's height
+  long long value;   // P: heap allocations on the main thread since the last present; S: the deadline
+  long long detail;  // P: the rows sent, in thousandths of the target's height; S: when the sleep was called
 };
 
 std::vector<Note> read_notes(const std::string& path) {
   std::vector<Note> notes;
   std::ifstream file(path);
   Note note;
-  while (file >> note.kind >> note.ns >> note.mallocs >> note.band) notes.push_back(note);
+  while (file >> note.kind >> note.ns >> note.value >> note.detail) notes.push_back(note);
+  if (const char* kept = std::getenv("XBENCH_KEEP_NOTES")) {
+    std::ofstream copy(kept, std::ios::app);
+    copy << std::ifstream(path).rdbuf();
+  }
   return notes;
 }
 
@@ -215,6 +221,11 @@ std::vector<Note> read_notes(const std::string& path) {
 
 std::string tool(const char* name) { return build_dir + "/bench/x/" + name; }
 std::string show() { return build_dir + "/show"; }
+// The program measured: the build's own, or XBENCH_PROGRAM (another build's, for a before and after).
+std::string measured_program() {
+  const char* other = std::getenv("XBENCH_PROGRAM");
+  return other != nullptr && *other != '\0' ? other : build_dir + "/report";
+}
 
 // present_frame on the real backend beside the bare program on each path,
 // interleaved, CPU of the whole process per frame.
@@ -248,7 +259,7 @@ void measure_present(int repetitions) {
 void measure_startup(int repetitions) {
   std::vector<double> program, bare;
   for (int r = 0; r < repetitions; ++r) {
-    Child run = spawn({build_dir + "/report"}, show(), {"SDL_AUDIODRIVER=dummy"});
+    Child run = spawn({measured_program()}, show(), {"SDL_AUDIODRIVER=dummy"});
     long long first = wait_first_present(run, 20);
     if (first > 0) program.push_back((first - run.started_ns) / 1e6);
     kill(run.pid, SIGKILL);
@@ -289,13 +300,14 @@ void measure_startup_own_show(int repetitions, const std::string& own_show) {
 // The frame each present belongs to: the number of paced sleeps before it.
 struct Frames {
   std::vector<long long> ends;                  // each frame's end (its paced sleep's return)
+  std::vector<long long> deadlines;             // each frame's deadline (what its sleep waited for)
   std::vector<std::pair<long, Note>> presents;  // paced sleeps before it, note
 };
 
 Frames frames_of(const std::vector<Note>& notes) {
   Frames frames;
   for (const Note& note : notes) {
-    if (note.kind == 'S') frames.ends.push_back(note.ns);
+    if (note.kind == 'S') frames.ends.push_back(note.ns), frames.deadlines.push_back(note.value);
     if (note.kind == 'P') frames.presents.push_back({static_cast<long>(frames.ends.size()), note});
   }
   return frames;
@@ -348,6 +360,21 @@ void measure_presents(const Frames& frames, long long t0, long long t1) {
   for (std::size_t i = 1; i < frames.presents.size(); ++i)
     if (frames.presents[i].first == frames.presents[i - 1].first + 1)
       intervals.push_back((frames.presents[i].second.ns - frames.presents[i - 1].second.ns) / refresh_ns);
+  // A frame that changes after a run of frames that sent nothing (the logo
+  // moves on every fourth frame): how long after its own deadline it
+  // reached the screen. Within one period of the pace it went out in its
+  // own frame, not with the next.
+  std::vector<double> after_still;
+  for (std::size_t i = 1; i < frames.presents.size(); ++i) {
+    const auto& present = frames.presents[i];
+    if (present.second.ns < t0 || present.second.ns > t1 || present.first < 1) continue;
+    if (present.first - frames.presents[i - 1].first < 4) continue;  // three still frames or more
+    after_still.push_back((present.second.ns - frames.deadlines[present.first - 1]) / PERIOD_NS);
+  }
+  put("playback_change_after_still_count", static_cast<double>(after_still.size()));
+  put("playback_change_after_still_lag_median_periods", median(after_still));
+  put("playback_change_after_still_lag_max_periods",
+      after_still.empty() ? NAN : *std::max_element(after_still.begin(), after_still.end()));
   put("playback_present_pace_periods",
       last_frame > first_frame ? (last_ns - first_ns) / PERIOD_NS / (last_frame - first_frame) : NAN);
   put("playback_present_lag_max_refreshes", lags.empty() ? NAN : *std::max_element(lags.begin(), lags.end()));
@@ -364,7 +391,7 @@ void measure_presents(const Frames& frames, long long t0, long long t1) {
 // with the pointer still for `seconds`: CPU share, memory, frame intervals,
 // allocations on the main thread.
 void measure_playback(double seconds) {
-  Child run = spawn({build_dir + "/report"}, show(), {"SDL_AUDIODRIVER=dummy"});
+  Child run = spawn({measured_program()}, show(), {"SDL_AUDIODRIVER=dummy"});
   long long first = wait_first_present(run, 20);
   if (first < 0) {
     std::fprintf(stderr, "report showed nothing\n");
@@ -428,10 +455,10 @@ void measure_playback(double seconds) {
   for (const auto& present : frames.presents) {
     if (present.second.ns < t0 || present.second.ns > t1) continue;
     ++presents;
-    if (present.second.band >= SLIDE_CHANGE_BAND)
+    if (present.second.detail >= SLIDE_CHANGE_BAND)
       changes.push_back(present);
     else
-      mallocs += present.second.mallocs;
+      mallocs += present.second.value;
   }
   // The autoplay step: from one slide change's present to the next.
   std::vector<double> steps, step_frames;
@@ -500,7 +527,7 @@ void measure_bare_loop(double seconds) {
   long mallocs = 0, count = 0;
   for (const auto& present : frames.presents)
     if (present.second.ns >= t0 && present.second.ns <= t1) {
-      mallocs += present.second.mallocs;
+      mallocs += present.second.value;
       ++count;
     }
   put("playback_cpu_share_bare_sdl", (cpu1 - cpu0) / (t1 - t0));

@@ -43,5 +43,26 @@ inline std::uint32_t mix_pixels(std::uint32_t a, std::uint32_t b, int weight) {
 
 // One picture row: the frame row(s) the row tap names, through the column taps.
 // `above` and `below` are the two frame rows; `out` takes `width` pixels.
+// For a row or two; scale_picture_rows does many rows at a fraction of the cost.
 void scale_row(const std::uint32_t* above, const std::uint32_t* below, int row_weight, const ScaleTap* columns,
                int width, std::uint32_t* out);
+
+// A frame and the picture it is scaled into.
+struct PictureScaling {
+  const std::uint32_t* frame;  // frame_width pixels a row, packed
+  int frame_width;
+  const ScaleTap* columns;  // the picture's column taps, `width` of them
+  const ScaleTap* rows;     // the picture's row taps
+  int width;                // the picture's width
+  std::uint32_t* picture;   // the picture's top-left pixel
+  std::ptrdiff_t pitch;     // pixels from one picture row to the next
+  std::uint32_t* scratch;   // room for SCALE_SCRATCH_PER_COLUMN * width pixels
+};
+// What scale_picture_rows keeps per picture column: two rows scaled across
+// and the column's weights.
+constexpr int SCALE_SCRATCH_PER_COLUMN = 6;
+// Picture rows [top, end) in two separable passes: each frame row they
+// reach is scaled across once, into the scratch, and each picture row is a
+// copy or a mix of two of those. The same pixels as scale_row, row for row,
+// except the fourth byte, which is not shown.
+void scale_picture_rows(const PictureScaling& scaling, int top, int end);

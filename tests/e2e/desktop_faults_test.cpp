@@ -2,8 +2,9 @@
 // it, the process is stopped and continued, and its window is unmapped by
 // another client or minimised through a window manager. The run ends at once
 // and says why where it cannot go on; elsewhere the show keeps its pace,
-// with no burst of frames to catch up and no busy loop while unseen.
-// (Sound devices that fail: devices_test.cpp.)
+// with no burst of frames to catch up and no busy loop while unseen. Times
+// that a busy machine would blur in captures are read from the program's
+// own frames (frame_log.h). (Sound devices that fail: devices_test.cpp.)
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <time.h>
@@ -14,6 +15,7 @@
 #include <string>
 
 #include "expected_frames.h"
+#include "frame_log.h"
 #include "player/player_controls.h"
 #include "x_session.h"
 
@@ -23,6 +25,13 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point from) { return std::chrono::duration<double>(Clock::now() - from).count(); }
+
+// The monotonic clock the program's frame log keeps, in nanoseconds.
+long long monotonic_ns() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<long long>(now.tv_sec) * 1000000000ll + now.tv_nsec;
+}
 
 // A pause of the test's own, the length of a fault it makes.
 void pause_for(std::chrono::milliseconds length) {
@@ -72,23 +81,25 @@ bool wait_for_step(const e2e::XServer& x, int step, std::chrono::milliseconds ti
   return e2e::wait_until([&] { return autoplay_steps_shown(x.capture()) == step; }, timeout);
 }
 
-// The program in the player with autoplay just started: the intro seen, the
-// pointer moved onto play and its hover image seen in the player, a click
-// sent, and the click's slide seen. The pointer moves after the window has
-// taken its place, so that the program has its position from a motion event
-// whether or not a window manager moved the window meanwhile.
+// The program in the player with autoplay just started: the first player
+// screen seen (which stays, however late a busy window manager makes the
+// window full screen), the pointer moved onto play and its hover image
+// seen, a click sent, and the click's slide seen. The program keeps a frame
+// log.
 struct AutoplayRun {
-  explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x)) {}
-  static e2e::Process start(const e2e::XServer& x) {
-    // The intro's frames are worked out before the start, so that they are
-    // looked for while they show (the model's run takes seconds of the
-    // intro's five in the sanitizer build).
+  explicit AutoplayRun(const e2e::XServer& x) : x(x), report(start(x, log)) {}
+  static e2e::Process start(const e2e::XServer& x, const e2e::FrameLog& log) {
+    // The player's first frames are worked out before the start, so that
+    // they are looked for while they show (the model's run takes seconds in
+    // the sanitizer build).
     e2e::first_frames();
     e2e::point_at_the_photograph(x);
-    return e2e::Process(e2e::report_binary(), e2e::show_folder(), {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"});
+    std::vector<std::string> environment{"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
+    for (const std::string& entry : log.environment()) environment.push_back(entry);
+    return e2e::Process(e2e::report_binary(), e2e::show_folder(), environment);
   }
   ::testing::AssertionResult autoplay_started() {
-    if (auto shown = e2e::intro_logo_shown(x, report); !shown) return shown;
+    if (auto shown = e2e::first_player_screen_shown(x, report); !shown) return shown;
     x.xdotool("mousemove " + std::to_string(PLAY_X) + " " + std::to_string(PLAY_Y));
     const std::uint32_t* on_play = autoplay_run().frame(ON_PLAY_FRAME)->data();
     e2e::Screen screen;
@@ -100,7 +111,22 @@ struct AutoplayRun {
       return ::testing::AssertionFailure() << "a click on play started no autoplay\n" << report.error_output();
     return ::testing::AssertionSuccess();
   }
+  // Ends the run with the desktop's close request; true when it ended with 0.
+  bool closed() { return x.request_close(e2e::WINDOW_TITLE) && report.wait(30s) == 0; }
+  // The slide changes the program sent from the player's first frame on,
+  // before the fade: the click's, then each automatic step's. A slide
+  // change sends the photograph and the captions, over 40 % of the rows but
+  // not all: a whole picture is an expose's repaint or a fade's step.
+  std::vector<std::size_t> slide_changes(const std::vector<e2e::LoggedFrame>& frames) const {
+    constexpr int SLIDE_CHANGE_ROWS = 400, WHOLE = 1000;
+    constexpr std::size_t FADE = 9;  // the frame that took the close request, and 8 of fade
+    std::vector<std::size_t> changes;
+    for (std::size_t n : e2e::frames_sending(frames, SLIDE_CHANGE_ROWS))
+      if (n > e2e::FIRST_PLAYER_FRAME && n + FADE < frames.size() && frames[n].rows < WHOLE) changes.push_back(n);
+    return changes;
+  }
   const e2e::XServer& x;
+  e2e::FrameLog log;
   e2e::Process report;
 };
 
@@ -147,34 +173,41 @@ TEST(StoppedAndContinued, NoBurstOfFramesAndTheAutoplayKeepsItsInterval) {
   AutoplayRun run(x);
   ASSERT_TRUE(run.autoplay_started());
   ASSERT_TRUE(wait_for_step(x, 1, 10s)) << run.report.error_output();
-  Clock::time_point first_step = Clock::now();
 
   constexpr auto STOPPED = 3500ms;
   run.report.signal(SIGSTOP);
   pause_for(STOPPED);
   run.report.signal(SIGCONT);
-  Clock::time_point continued = Clock::now();
-  // A burst would take the 210 frames missed at once: the next step, due
-  // after 181 frames, would show at once.
-  int most = 1;
-  e2e::wait_until(
-      [&] {
-        most = std::max(most, autoplay_steps_shown(x.capture()));
-        return seconds_since(continued) > 1.0;
-      },
-      5s);
-  EXPECT_EQ(most, 1) << "within a second of SIGCONT the show took another step";
   ASSERT_TRUE(wait_for_step(x, 2, 10s)) << run.report.error_output();
-  double stopped_interval = seconds_since(first_step);
-  Clock::time_point second_step = Clock::now();
   ASSERT_TRUE(wait_for_step(x, 3, 10s)) << run.report.error_output();
-  double next_interval = seconds_since(second_step);
+  ASSERT_TRUE(run.closed()) << run.report.error_output();
+
+  // From the program's own frames: the stop is the frame whose wait ended
+  // seconds after its deadline; the slide changes around it are one
+  // autoplay step apart (181 frames) and that interval held the stop and
+  // about three seconds more. A burst would take the 210 frames missed at
+  // once, and the step due would come with the program's return. (A busy
+  // machine may show step 1 to the captures so late that the stop falls in
+  // a later interval: the log finds it wherever it falls.)
+  std::vector<e2e::LoggedFrame> frames = run.log.frames();
+  std::vector<std::size_t> changes = run.slide_changes(frames);
+  auto stall = std::find_if(frames.begin(), frames.end(), [](const e2e::LoggedFrame& frame) {
+    return frame.woke_ns - frame.deadline_ns > 2000000000ll;
+  });
+  ASSERT_NE(stall, frames.end()) << "no frame waited through the stop";
+  std::size_t stopped_at = static_cast<std::size_t>(stall - frames.begin());
+  auto after = std::upper_bound(changes.begin(), changes.end(), stopped_at);
+  ASSERT_TRUE(after != changes.begin() && after + 1 < changes.end()) << changes.size() << " slide changes";
+  std::size_t before_stop = *(after - 1), after_stop = *after, next = *(after + 1);
+  double stopped_interval = e2e::seconds_between(frames[before_stop].presented_ns, frames[after_stop].presented_ns);
+  double next_interval = e2e::seconds_between(frames[after_stop].presented_ns, frames[next].presented_ns);
   RecordProperty("interval_with_the_stop", std::to_string(stopped_interval));
   RecordProperty("interval_after_it", std::to_string(next_interval));
-  // The interval that held the stop lasted the stop and about three seconds.
+  EXPECT_EQ(after_stop - before_stop, AUTOPLAY_INTERVAL + 1);
   EXPECT_GT(stopped_interval, std::chrono::duration<double>(STOPPED).count() + 2.0);
+  EXPECT_EQ(next - after_stop, AUTOPLAY_INTERVAL + 1);
   EXPECT_GT(next_interval, e2e::AUTOPLAY_MIN_SECONDS);
-  EXPECT_LT(next_interval, e2e::AUTOPLAY_MAX_SECONDS);
+  EXPECT_TRUE(e2e::kept_the_pace(frames, before_stop, frames.size()));
 }
 
 // Unseen for a while (unmapped by another client, or minimised through a
@@ -204,6 +237,7 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
   else
     ASSERT_TRUE(x.set_mapped(window, false));
   ASSERT_TRUE(e2e::wait_until([&] { return !x.viewable(window); }, 5s)) << "the window still shows";
+  long long hidden_ns = monotonic_ns();
 
   // The processor time it takes while unseen, over a few seconds.
   double used_before = run.report.processor_seconds();
@@ -215,21 +249,43 @@ TEST_P(HiddenWindow, KeepsItsPaceWithoutABusyLoop) {
   EXPECT_GE(share, 0.0) << "the program ended";
   EXPECT_LT(share, 0.5) << "a busy loop while unseen";
 
+  long long shown_again_ns = monotonic_ns();
   ASSERT_TRUE(x.set_mapped(window, true));
   int steps = -1;
-  ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 10s))
+  ASSERT_TRUE(e2e::wait_until([&] { return (steps = autoplay_steps_shown(x.capture())) >= 0; }, 30s))
       << "the window shows no autoplay screen again\n"
       << run.report.error_output();
   double seconds = seconds_since(started);
   RecordProperty("autoplay_steps", std::to_string(steps));
-  // Over three seconds unseen: at least one step went by meanwhile, and no
-  // more than the clock allows.
-  EXPECT_GE(steps, 1);
+  // No more steps than the clock allows.
   EXPECT_LE(steps, static_cast<int>(seconds / 3.0) + 1) << seconds << " s";
   // The close request, as a desktop's close button sends it: keys go to
   // whichever window has the focus, which after the unmap may be none.
-  ASSERT_TRUE(x.request_close(e2e::WINDOW_TITLE));
-  EXPECT_EQ(run.report.wait(30s), 0) << run.report.error_output();
+  ASSERT_TRUE(run.closed()) << run.report.error_output();
+
+  // From the program's own frames: unseen, it went on handing frames to
+  // the display at the clock's pace, never held up (a present waiting for
+  // a window that shows nothing would); and once the frames for a step had
+  // gone by, the screen seen again shows the step taken. On a busy machine
+  // the frames may come late, and the step with them.
+  std::vector<e2e::LoggedFrame> frames = run.log.frames();
+  std::vector<std::size_t> changes = run.slide_changes(frames);
+  ASSERT_FALSE(changes.empty()) << "no slide change from the click";
+  std::size_t clicked = changes[0], unseen_frames = 0, before_shown_again = 0;
+  long long longest_gap = 0;
+  for (std::size_t n = clicked + 1; n < frames.size() && frames[n].woke_ns <= shown_again_ns; ++n) {
+    ++before_shown_again;
+    if (frames[n].woke_ns < hidden_ns) continue;
+    ++unseen_frames;
+    longest_gap = std::max(longest_gap, frames[n].woke_ns - frames[n - 1].woke_ns);
+  }
+  RecordProperty("frames_while_unseen", std::to_string(unseen_frames));
+  EXPECT_GT(unseen_frames, 0u);
+  EXPECT_LT(longest_gap, 1000000000ll) << "a frame held up for " << longest_gap / 1e6 << " ms while unseen";
+  EXPECT_TRUE(e2e::kept_the_pace(frames, clicked, frames.size()));
+  if (before_shown_again > AUTOPLAY_INTERVAL + 1) {
+    EXPECT_GE(steps, 1) << before_shown_again << " frames after the click";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, HiddenWindow, ::testing::Values(Hidden::unmapped, Hidden::minimised),

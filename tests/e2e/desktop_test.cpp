@@ -1,8 +1,11 @@
 // The program among other clients of the same X server, on both display
-// paths: a window that covers part of the intro and goes, and a drag and drop
-// from a window that does not exist. (The program's own window destroyed
-// from outside: devices_test.cpp.)
+// paths: a window that covers part of the intro and goes, a drag and drop
+// from a window that does not exist, and a window manager that places the
+// window. (The program's own window destroyed from outside:
+// devices_test.cpp.)
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "expected_frames.h"
 #include "x_session.h"
@@ -49,6 +52,23 @@ TEST_P(Desktop, ADragFromAMissingWindowDoesNotEndTheShow) {
   // later the drag has been seen and answered, and the answer has failed.
   EXPECT_TRUE(e2e::logo_moves_on(x, 3)) << report.error_output();
   EXPECT_TRUE(report.running()) << "the show ended after a drag from a missing window";
+  ASSERT_TRUE(x.xdotool("key Escape"));
+  EXPECT_EQ(report.wait(10s), 0) << report.error_output();
+}
+
+// Under a window manager the window is first placed inside a frame with a
+// title bar and then made full screen; the pointer, placed before the start
+// and never moved, must be drawn where it is from the first player frame
+// on, not where it was over the window before it moved.
+TEST_P(Desktop, UnderAWindowManagerThePointerIsRightFromTheFirstPlayerFrame) {
+  e2e::XServer x;
+  ASSERT_TRUE(x.running());
+  e2e::Process window_manager("openbox", "/", {"DISPLAY=" + x.display()});
+  ASSERT_TRUE(e2e::wait_until([&] { return x.has_window_manager(); }, 20s)) << "openbox did not start\n"
+                                                                            << window_manager.error_output();
+  ASSERT_TRUE(e2e::point_at_the_photograph(x));
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
+  ASSERT_TRUE(e2e::first_player_screen_shown(x, report));
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(10s), 0) << report.error_output();
 }

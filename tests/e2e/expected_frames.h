@@ -25,20 +25,11 @@ inline const char* const WINDOW_TITLE = "WndProc example";
 constexpr int INTRO_LOGO_FRAME = 100;
 constexpr int FIRST_PLAYER_FRAME = 300;
 
-// Lengths as a user judges them, measured from captures; a busy machine
-// only adds to them (late frames are not made up), and a capture seen late
-// at the start shortens them by a little.
-// The intro: 300 frames at 60 a second are 5 s; its fault on a fast
-// screen was 2.1 s. Well over a second more is a sluggish intro.
-constexpr double INTRO_MIN_SECONDS = 4.0;
-#ifdef REPORT_SANITIZED
-constexpr double INTRO_MAX_SECONDS = 8.5;  // the sanitizer build's frames are slower
-#else
-constexpr double INTRO_MAX_SECONDS = 7.0;
-#endif
-// The autoplay's step: 181 frames, 3 s.
+// The autoplay's step, 181 frames (3.02 s), as its shortest: a busy machine
+// only makes it longer, so whether the clock kept its pace meanwhile is
+// judged from the program's own frames (frame_log.h), as is the intro's
+// length.
 constexpr double AUTOPLAY_MIN_SECONDS = 2.95;
-constexpr double AUTOPLAY_MAX_SECONDS = 4.5;
 
 // Where the tests that need only the first frames put the pointer before
 // the program starts, in frame pixels: over the photograph.

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "expected_frames.h"
+#include "frame_log.h"
 #include "player/player_controls.h"
 #include "x_session.h"
 
@@ -186,9 +187,11 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   ASSERT_FALSE(x.pointer_hidden()) << "the server's own pointer should show before the program runs";
 
   TemporaryFile audio;
-  e2e::Process report(e2e::report_binary(), e2e::show_folder(),
-                      {"DISPLAY=" + x.display(), "REPORT_RENDERER=" + GetParam(), "SDL_AUDIODRIVER=disk",
-                       "SDL_DISKAUDIOFILE=" + audio.name});
+  e2e::FrameLog log;
+  std::vector<std::string> environment{"DISPLAY=" + x.display(), "REPORT_RENDERER=" + GetParam(),
+                                       "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio.name};
+  for (const std::string& entry : log.environment()) environment.push_back(entry);
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), environment);
   e2e::Screen screen;
 
   // 1. The intro logo.
@@ -196,7 +199,6 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   ASSERT_TRUE(e2e::wait_until([&] { return e2e::shows_exactly(screen = x.capture(), intro); }, 20s))
       << "the intro logo never showed; " << e2e::describe_difference(screen, intro) << "\n"
       << report.error_output();
-  Clock::time_point intro_seen = Clock::now();
 
   // 2 to 5. The player, step by step.
   Clock::time_point acted[STEP_COUNT], seen[STEP_COUNT];
@@ -218,17 +220,12 @@ TEST_P(Journey, ShowsTheModelsFrames) {
       EXPECT_TRUE(x.pointer_hidden()) << "the system pointer shows over the player";
     }
   }
-  // 300 frames of the intro at 60 frames a second: 5 s, from a moment just
-  // after its first frame to the first player frame.
-  double intro_seconds = seconds_between(intro_seen, seen[0]);
-  RecordProperty("intro_seconds", std::to_string(intro_seconds));
-  EXPECT_GT(intro_seconds, e2e::INTRO_MIN_SECONDS);
-  EXPECT_LT(intro_seconds, e2e::INTRO_MAX_SECONDS);
-  // 180 frames after the frame that took the click, at 60 frames a second: 3 s.
+  // 180 frames after the frame that took the click, at 60 frames a second:
+  // 3 s at least (a busy machine may make it longer, and the frame log
+  // below tells whether the clock kept its pace all the same).
   double autoplay_seconds = seconds_between(acted[AUTOPLAY_CLICK], seen[AUTOPLAY_STEP]);
   RecordProperty("autoplay_seconds", std::to_string(autoplay_seconds));
   EXPECT_GT(autoplay_seconds, e2e::AUTOPLAY_MIN_SECONDS);
-  EXPECT_LT(autoplay_seconds, e2e::AUTOPLAY_MAX_SECONDS);
 
   // 6. A click in the quit zone: until the screen is black every capture
   // shows the last frame or a step of the fade; then exit code 0, soon.
@@ -255,6 +252,17 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   EXPECT_TRUE(went_black && e2e::shows_exactly(x.capture(), black)) << "the screen is not black at the end";
   EXPECT_EQ(exit_code, 0) << report.error_output();
   EXPECT_LT(quit_seconds, QUIT_SECONDS);
+
+  // The intro, 300 frames at 60 a second, from its first frame's present
+  // to the first player frame's; and the clock's pace over the whole run.
+  std::vector<e2e::LoggedFrame> frames = log.frames();
+  ASSERT_GT(frames.size(), std::size_t{e2e::FIRST_PLAYER_FRAME});
+  ASSERT_GE(frames[0].presented_ns, 0);
+  ASSERT_GE(frames[e2e::FIRST_PLAYER_FRAME].presented_ns, 0);
+  double intro_seconds = e2e::seconds_between(frames[0].presented_ns, frames[e2e::FIRST_PLAYER_FRAME].presented_ns);
+  RecordProperty("intro_seconds", std::to_string(intro_seconds));
+  EXPECT_GT(intro_seconds, 4.95) << "300 frames at 60 a second are 5 s";
+  EXPECT_TRUE(e2e::kept_the_pace(frames, 0, frames.size()));
 
   // The music: after the silence before the module starts, the disk audio
   // driver wrote the module's sound.

@@ -2,18 +2,19 @@
 // twice and three times the frame's size, where the picture must be exact
 // pixel for pixel inside its black bars, and a 1920 x 1080 screen at 144 Hz,
 // where the picture is compared at the centres of the frame's pixels and
-// the intro must still last 300 frames of a 60 Hz clock, not of the screen's.
+// the intro must still last 300 frames of a 60 Hz clock, not of the screen's
+// (judged from the program's own frames, which a busy machine cannot blur).
 #include <gtest/gtest.h>
 
 #include <tuple>
 
 #include "expected_frames.h"
+#include "frame_log.h"
 #include "x_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 struct ScreenMode {
   const char* name;
@@ -104,12 +105,13 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
   ASSERT_TRUE(x.set_mode(mode.width, mode.height, mode.hz));
   ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(centre(e2e::POINTER_X, mode.x, mode.picture_width, 640)) + " " +
                         std::to_string(centre(e2e::POINTER_Y, mode.y, mode.picture_height, 480))));
-  e2e::Process report(e2e::report_binary(), e2e::show_folder(),
-                      {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
-                       "REPORT_RENDERER=" + std::get<1>(GetParam())});
+  e2e::FrameLog log;
+  std::vector<std::string> environment{"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy",
+                                       "REPORT_RENDERER=" + std::get<1>(GetParam())};
+  for (const std::string& entry : log.environment()) environment.push_back(entry);
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), environment);
   ASSERT_TRUE(e2e::wait_until([&] { return patch_shows(x, mode, intro); }, 20s)) << "the intro logo never showed\n"
                                                                                  << report.error_output();
-  Clock::time_point intro_seen = Clock::now();
   int width = 0, height = 0;
   e2e::Screen whole = x.capture_whole(&width, &height);
   EXPECT_TRUE(e2e::shows_exactly(at_centres(whole, width, mode), intro))
@@ -123,7 +125,6 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
 
   // The first player frame, the program's cursor where the pointer is.
   ASSERT_TRUE(e2e::wait_until([&] { return patch_shows(x, mode, player); }, 10s)) << report.error_output();
-  double intro_seconds = std::chrono::duration<double>(Clock::now() - intro_seen).count();
   e2e::Screen frame;
   auto shows_player = [&] {
     whole = x.capture_whole(&width, &height);
@@ -132,13 +133,23 @@ TEST_P(Screens, ThePictureFillsItsPlaceTheIntroKeepsItsTimeAndThePointerMapsToTh
   ASSERT_TRUE(e2e::wait_until(shows_player, 10s))
       << "the first player screen never showed: " << e2e::describe_difference(frame, player) << "\n"
       << report.error_output();
-  RecordProperty("intro_seconds", std::to_string(intro_seconds));
-  EXPECT_GT(intro_seconds, e2e::INTRO_MIN_SECONDS);
-  EXPECT_LT(intro_seconds, e2e::INTRO_MAX_SECONDS);
   EXPECT_EQ(lit_bar_pixels(whole, width, height, mode), 0);
 
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(10s), 0) << report.error_output();
+  // The intro: from its first frame's present to the first player frame's,
+  // 300 frames on, the clock keeping its 60 Hz pace all along; a busy
+  // machine may only make frames late.
+  std::vector<e2e::LoggedFrame> frames = log.frames();
+  ASSERT_GT(frames.size(), std::size_t{e2e::FIRST_PLAYER_FRAME});
+  const e2e::LoggedFrame& first = frames[0];
+  const e2e::LoggedFrame& player_first = frames[e2e::FIRST_PLAYER_FRAME];
+  ASSERT_GE(first.presented_ns, 0);
+  ASSERT_GE(player_first.presented_ns, 0);
+  double intro_seconds = e2e::seconds_between(first.presented_ns, player_first.presented_ns);
+  RecordProperty("intro_seconds", std::to_string(intro_seconds));
+  EXPECT_GT(intro_seconds, 4.95) << "300 frames at 60 a second are 5 s";
+  EXPECT_TRUE(e2e::kept_the_pace(frames, 0, e2e::FIRST_PLAYER_FRAME + 1));
 }
 
 INSTANTIATE_TEST_SUITE_P(On, Screens,

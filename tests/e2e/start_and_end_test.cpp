@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "expected_frames.h"
+#include "frame_log.h"
 #include "x_session.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::string> report_environment(const e2e::XServer& x) {
   return {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"};
@@ -21,14 +21,20 @@ TEST(RealWindow, EscapeDuringTheIntroDoesNotShortenItAndTheRunEndsWithZero) {
   e2e::first_frames();
   e2e::XServer x;
   ASSERT_TRUE(x.running());
-  e2e::Process report(e2e::report_binary(), e2e::show_folder(), report_environment(x));
+  e2e::FrameLog log;
+  std::vector<std::string> environment = report_environment(x);
+  for (const std::string& entry : log.environment()) environment.push_back(entry);
+  e2e::Process report(e2e::report_binary(), e2e::show_folder(), environment);
   ASSERT_TRUE(e2e::intro_logo_shown(x, report));
-  Clock::time_point seen = Clock::now();
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(30s), 0) << report.error_output();
-  // The intro lasts 300 frames, 5 s at 60 Hz, from before the logo was seen;
-  // the run ends after it, not at the key.
-  EXPECT_GT(std::chrono::duration<double>(Clock::now() - seen).count(), e2e::INTRO_MIN_SECONDS);
+  // The run ends after the whole intro, not at the key: its 300 frames, the
+  // player's first frame (whose message pump takes the key) and the 8 of the
+  // fade, each handed to the display at the clock's pace. Counted from the
+  // program's own frames, as a capture on a busy machine sees the logo late.
+  std::vector<e2e::LoggedFrame> frames = log.frames();
+  EXPECT_EQ(frames.size(), 309u);
+  EXPECT_TRUE(e2e::kept_the_pace(frames, 0, frames.size()));
 }
 
 TEST(RealWindow, TheWindowsCloseRequestEndsTheRunWithZero) {

@@ -174,4 +174,32 @@ TEST(FrameClock, SleepsThatOverrunDoNotAddUp) {
   EXPECT_NEAR((woke - START_NS) / 1e9, 10.0, 0.004);
 }
 
+TEST(FrameClock, ASlightlyLateFrameDoesNotPushBackTheFramesAfterIt) {
+  // Every fifth frame's work overruns, so that it is ready 3 ms after the
+  // deadline the frame before it kept: late by less than the clock absorbs.
+  // It goes out late, but the frames after it keep their deadlines, so the
+  // lateness never adds up: 600 frames still take 10 s. A clock that started
+  // a new run of frames at each of them would lose 3 ms every fifth frame.
+  for (const Display& display : {Display{144, true}, Display{144, false}, Display{240, true}}) {
+    SCOPED_TRACE(describe(display));
+    FrameClock clock = make_frame_clock(display.refresh_ns(), display.vsync);
+    std::vector<long long> wakes;
+    long long now = START_NS;
+    for (int n = 0; n < 600; ++n) {
+      FramePlan plan = plan_frame(clock, now);
+      long long woke = std::max(now, plan.wake_ns);
+      wakes.push_back(woke);
+      long long returned = woke;
+      if (plan.present) {
+        returned = display.vsync ? next_refresh(display, woke) : woke + SOFT_PRESENT_NS;
+        frame_presented(clock, returned);
+      }
+      now = (n + 1) % 5 == 0 ? woke + FRAME_NS + 3 * MS : returned + WORK_NS;
+    }
+    // Frame 599 is on time: 599 frames after frame 0.
+    EXPECT_NEAR((wakes[599] - wakes[0]) / 1e9, 599.0 / 60, 0.001);
+    for (int n = 5; n < 600; n += 5) ASSERT_LE(wakes[n] - wakes[0], n * 1000000000ll / 60 + 3 * MS + 1) << n;
+  }
+}
+
 }  // namespace

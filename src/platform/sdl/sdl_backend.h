@@ -1,6 +1,7 @@
 // What the files of the SDL2 backend share: the program's one window, the
-// watch for its loss, and where the picture lies in it. Nothing outside
-// src/platform/sdl includes this.
+// watch for its loss, the window system's events read once a frame, and
+// where the picture lies in it. Nothing outside src/platform/sdl includes
+// this but the backend's own test.
 #pragma once
 
 #include <SDL.h>
@@ -12,6 +13,12 @@ SDL_Window* sdl_window();
 void sdl_window_recreated();
 // True once the display destroyed the program's window under it.
 bool sdl_window_lost();
+// Makes SDL read the window system's events into its queue, once a frame:
+// the program's message pump asks first where it has one; the present asks
+// in every frame, for the frames without (the intro, the fade).
+void sdl_read_events();
+// A frame's wait is over: the next frame reads the events again.
+void sdl_frame_ended();
 // The frame pixel under a window position: through the picture as last
 // drawn, kept within the frame; before the first frame, the window's own
 // pixel, kept within the window.

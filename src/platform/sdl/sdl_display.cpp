@@ -2,13 +2,15 @@
 // scaled up sharply with its aspect kept (sharp_scale.h).
 //
 // Two paths, picked by what is cheap on this machine:
-// - accelerated: an SDL renderer with vertical sync and one streaming
-//   texture, where a GPU is present; the whole-factor step draws into a
-//   texture of its own, filtered linearly onto the window;
+// - accelerated: an SDL renderer with vertical sync, where a GPU is present.
+//   The picture is one textured draw from one streaming texture: the frame
+//   itself where the factor is whole, or else the picture, whose changed
+//   rows are scaled here as on the software path. The drawing is handed to
+//   the driver before the wait for the deadline.
 // - software: the window's own surface (a shared-memory image on X11), which
-//   a frame is copied (or scaled) into directly. Without a GPU this costs far
-//   less than SDL's software renderer (one copy fewer, no clear) and a
-//   fraction of software OpenGL.
+//   a frame is copied (or scaled, in two separable passes) into directly.
+//   Without a GPU this costs far less than SDL's software renderer (one copy
+//   fewer, no clear) and a fraction of software OpenGL.
 // On both, only the band of rows that changed is uploaded and sent to the
 // display, and a frame identical to the one on screen sends nothing; the
 // wait for the frame's deadline is kept all the same. An expose or a new
@@ -36,10 +38,11 @@ struct SdlOutput {
   int width, height;  // the frame's size
   // Accelerated path.
   SDL_Renderer* renderer;
-  SDL_Texture* texture;
-  SDL_Texture* enlarged;  // the frame enlarged by the whole factor, when that is not the last step
-  int enlarged_factor;
-  bool vsync;  // the renderer waits for the refresh itself
+  SDL_Texture* texture;  // the frame, drawn where the factor is whole
+  SDL_Texture* scaled;   // the picture scaled here, drawn pixel for pixel, where it is not
+  int scaled_width, scaled_height;
+  bool vsync;          // the renderer waits for the refresh itself
+  void (*gl_flush)();  // OpenGL's glFlush, where the renderer draws with OpenGL
   // Software path.
   SDL_Surface* surface;        // the window's surface the frame was last drawn into
   SDL_Surface* scaled_source;  // wraps `shown_frame`, for a window surface of another pixel format
@@ -59,6 +62,7 @@ std::vector<std::uint32_t> shown_frame;
 constexpr int MAX_PICTURE_SIZE = 16384;
 ScaleTap column_taps[MAX_PICTURE_SIZE];
 ScaleTap row_taps[MAX_PICTURE_SIZE];
+std::uint32_t scale_scratch[SCALE_SCRATCH_PER_COLUMN * MAX_PICTURE_SIZE];
 
 // A GPU is worth using where the kernel exposes a render node.
 bool gpu_present() { return access("/dev/dri/renderD128", R_OK | W_OK) == 0; }
@@ -77,7 +81,12 @@ bool open_accelerated(SdlOutput& out, SDL_Window* window) {
   out.renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (out.renderer == nullptr) return false;
   SDL_RendererInfo info;
-  out.vsync = SDL_GetRendererInfo(out.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  bool known = SDL_GetRendererInfo(out.renderer, &info) == 0;
+  out.vsync = known && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  // OpenGL drivers, Mesa's software one above all, put off the drawing until
+  // the present unless told to start.
+  if (known && std::strncmp(info.name, "opengl", 6) == 0)
+    out.gl_flush = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFlush"));
   // Frame pixels are little-endian words 0x00RRGGBB; the fourth byte is not shown.
   out.texture =
       SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, out.width, out.height);
@@ -123,6 +132,19 @@ bool place_picture(SdlOutput& out, int width, int height) {
   make_scale_taps(out.width, p.width, p.factor, column_taps);
   make_scale_taps(out.height, p.height, p.factor, row_taps);
   return true;
+}
+
+// The picture rows whose two taps reach the frame's changed rows (all, when
+// `all`), so that the filter leaves no seam at the band's edges. The taps
+// walk down the frame, so those rows are one run.
+void picture_rows_changed(const SdlOutput& out, bool all, int* top, int* end) {
+  const int height = out.picture.height;
+  *top = 0;
+  *end = height;
+  if (all) return;
+  while (*top < height && row_taps[*top].second < out.dirty_top) ++*top;
+  *end = *top;
+  while (*end < height && row_taps[*end].first < out.dirty_end) ++*end;
 }
 
 // The window's surface, with the picture placed in it; a new surface is
@@ -193,23 +215,18 @@ void copy_rows_to_surface(SdlOutput& out, SDL_Surface* surface, const std::uint3
   widen_band(out.band_top, out.band_end, out.picture.y + top, out.picture.y + end);
 }
 
-// Scales the frame's changed rows (all, when `all`) into the surface: every
-// picture row whose two taps reach a changed row, so that the filter leaves
-// no seam at the band's edges.
+// Scales the frame's changed rows (all, when `all`) into the surface.
 void scale_changed_rows(SdlOutput& out, SDL_Surface* surface, const std::uint32_t* frame, bool all) {
   const PictureRect& p = out.picture;
-  int top = p.height, end = 0;
-  for (int y = 0; y < p.height; ++y) {
-    const ScaleTap& tap = row_taps[y];
-    if (!all && (tap.second < out.dirty_top || tap.first >= out.dirty_end)) continue;
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
-                                                 static_cast<std::ptrdiff_t>(p.y + y) * surface->pitch) +
-                p.x;
-    scale_row(frame + static_cast<std::ptrdiff_t>(tap.first) * out.width,
-              frame + static_cast<std::ptrdiff_t>(tap.second) * out.width, tap.weight, column_taps, p.width, row);
-    top = std::min(top, y);
-    end = y + 1;
-  }
+  int top = 0, end = 0;
+  picture_rows_changed(out, all, &top, &end);
+  if (top >= end) return;
+  auto* origin = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                                  static_cast<std::ptrdiff_t>(p.y) * surface->pitch) +
+                 p.x;
+  scale_picture_rows(PictureScaling{frame, out.width, column_taps, row_taps, p.width, origin, surface->pitch / 4,
+                                    scale_scratch},
+                     top, end);
   widen_band(out.band_top, out.band_end, p.y + top, p.y + end);
 }
 
@@ -269,46 +286,77 @@ bool show_software(SdlOutput& out) {
   return true;
 }
 
-// The texture holding the frame enlarged by `factor`, made anew when the
-// factor changes; nullptr where the renderer cannot draw into a texture.
-SDL_Texture* enlarged_texture(SdlOutput& out, int factor) {
-  if (out.enlarged != nullptr && out.enlarged_factor == factor) return out.enlarged;
-  if (out.enlarged != nullptr) SDL_DestroyTexture(out.enlarged);
-  out.enlarged = nullptr;
-  if (!SDL_RenderTargetSupported(out.renderer)) return nullptr;
-  out.enlarged = SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_TARGET, out.width * factor,
-                                   out.height * factor);
-  out.enlarged_factor = factor;
-  if (out.enlarged != nullptr) SDL_SetTextureScaleMode(out.enlarged, SDL_ScaleModeLinear);
-  return out.enlarged;
+// The texture the picture is drawn from, pixel for pixel or by repeating
+// pixels: the frame's own where the factor is whole, else one of the
+// picture's size, scaled here as on the software path; made anew (and then
+// filled whole) when the picture's size changes. Where that texture cannot
+// be had, the frame's own, filtered linearly: softer, but whole.
+SDL_Texture* picture_texture(SdlOutput& out) {
+  const PictureRect& p = out.picture;
+  bool whole_factor = p.width == out.width * p.factor && p.height == out.height * p.factor;
+  SDL_SetTextureScaleMode(out.texture, whole_factor ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+  if (whole_factor) return out.texture;
+  if (out.scaled == nullptr || out.scaled_width != p.width || out.scaled_height != p.height) {
+    if (out.scaled != nullptr) SDL_DestroyTexture(out.scaled);
+    out.scaled =
+        SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, p.width, p.height);
+    out.scaled_width = p.width;
+    out.scaled_height = p.height;
+    out.whole_update = true;
+    if (out.scaled != nullptr) SDL_SetTextureScaleMode(out.scaled, SDL_ScaleModeNearest);
+  }
+  return out.scaled != nullptr ? out.scaled : out.texture;
 }
 
-// Uploads the frame's changed rows into the texture and draws the picture
-// when something changed; false when there was nothing new to draw.
+// Scales the frame's changed rows into the picture's texture; only the rows
+// locked are sent to the renderer.
+void scale_into_texture(SdlOutput& out, const std::uint32_t* frame) {
+  int top = 0, end = 0;
+  picture_rows_changed(out, false, &top, &end);
+  if (top >= end) return;
+  SDL_Rect rows{0, top, out.picture.width, end - top};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(out.scaled, &rows, &pixels, &pitch) != 0) return;
+  // The locked rows start at picture row `top`: the row taps are taken from there.
+  scale_picture_rows(PictureScaling{frame, out.width, column_taps, row_taps + top, out.picture.width,
+                                    static_cast<std::uint32_t*>(pixels), pitch / 4, scale_scratch},
+                     0, end - top);
+  SDL_UnlockTexture(out.scaled);
+}
+
+// Sends the frame's changed rows to the renderer and draws the picture with
+// one textured draw when something changed; false when there was nothing
+// new to draw. Where Mesa's software OpenGL stands in for a GPU, a linear
+// filter over the whole picture costs about twice a plain copy, and the
+// copy must be drawn whole on every present: so a factor that is not whole
+// is scaled here, only the rows that changed, and the picture drawn pixel
+// for pixel. The drawing is handed to the driver at once, so that it is
+// done by the frame's deadline and the present then only shows it.
 bool draw_accelerated(SdlOutput& out, const std::uint32_t* frame) {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(out.renderer, &width, &height) != 0) return false;
   if (place_picture(out, width, height)) out.whole_update = true;
+  SDL_Texture* source = picture_texture(out);
   if (out.whole_update) out.dirty_top = 0, out.dirty_end = out.height;
   if (out.dirty_top >= out.dirty_end) return false;
-  SDL_Rect band{0, out.dirty_top, out.width, out.dirty_end - out.dirty_top};
-  SDL_UpdateTexture(out.texture, &band, frame + static_cast<std::ptrdiff_t>(band.y) * out.width, out.width * 4);
-  const PictureRect& p = out.picture;
-  bool whole_factor = p.width == out.width * p.factor && p.height == out.height * p.factor;
-  SDL_Texture* source = out.texture;
-  SDL_SetTextureScaleMode(out.texture, whole_factor || p.factor > 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
-  if (!whole_factor && p.factor > 1) {
-    if (SDL_Texture* enlarged = enlarged_texture(out, p.factor)) {
-      SDL_SetRenderTarget(out.renderer, enlarged);
-      SDL_RenderCopy(out.renderer, out.texture, nullptr, nullptr);
-      SDL_SetRenderTarget(out.renderer, nullptr);
-      source = enlarged;
-    }
+  if (source == out.scaled) {
+    scale_into_texture(out, frame);
+  } else {
+    SDL_Rect band{0, out.dirty_top, out.width, out.dirty_end - out.dirty_top};
+    SDL_UpdateTexture(out.texture, &band, frame + static_cast<std::ptrdiff_t>(band.y) * out.width, out.width * 4);
   }
-  SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(out.renderer);
+  const PictureRect& p = out.picture;
+  // After a present the window's pixels are undefined: the bars are black
+  // again on every frame that has them.
+  if (p.width < width || p.height < height) {
+    SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(out.renderer);
+  }
   SDL_Rect to{p.x, p.y, p.width, p.height};
   SDL_RenderCopy(out.renderer, source, nullptr, &to);
+  SDL_RenderFlush(out.renderer);
+  if (out.gl_flush != nullptr) out.gl_flush();
   out.whole_update = false;
   out.dirty_top = out.dirty_end = 0;
   return true;
@@ -371,7 +419,7 @@ bool backend_present(const std::uint32_t* frame, FrameBand band, long long deadl
   // program handles no messages (the intro, the fade), so that an expose or
   // a new size is seen at once. The program's own input stays queued, in
   // order, for its next pump.
-  SDL_PumpEvents();
+  sdl_read_events();
   widen_band(output.dirty_top, output.dirty_end, band.top, band.end);
   bool drawn = false;
   // A window destroyed from outside takes no more pictures; the run learns
@@ -388,7 +436,7 @@ bool backend_present(const std::uint32_t* frame, FrameBand band, long long deadl
 void backend_close_output() {
   if (!output.started) return;
   if (output.renderer != nullptr) {
-    if (output.enlarged != nullptr) SDL_DestroyTexture(output.enlarged);
+    if (output.scaled != nullptr) SDL_DestroyTexture(output.scaled);
     SDL_DestroyTexture(output.texture);
     SDL_DestroyRenderer(output.renderer);
   } else {

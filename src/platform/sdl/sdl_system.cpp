@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 long long backend_now_ns() {
   timespec now;
@@ -15,11 +16,13 @@ long long backend_now_ns() {
 }
 
 // Sleeps until the deadline, again after a signal; gives up on any other
-// failure rather than spinning.
+// failure rather than spinning. Every frame ends with this wait, so the
+// next one reads the window system's events anew.
 void backend_wait_until(long long deadline_ns) {
   timespec until{static_cast<time_t>(deadline_ns / 1000000000ll), static_cast<long>(deadline_ns % 1000000000ll)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
   }
+  sdl_frame_ended();
 }
 
 void backend_end_process(int exit_code) {

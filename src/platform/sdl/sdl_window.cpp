@@ -1,7 +1,8 @@
 // The SDL2 backend's window and input: starting SDL's video with a reason
 // when it cannot start, the program's window, SDL's events as input events,
-// the pointer in frame pixels, and the watch that notices when the display
-// destroys the window under the program.
+// the pointer in frame pixels (right also before it first moves over a
+// window that a window manager moved), and the watch that notices when the
+// display destroys the window under the program.
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <dlfcn.h>
@@ -29,6 +30,46 @@ bool window_loss_told = false;
 XID program_x_window = 0;
 XID former_x_window = 0;
 bool x_error_handler_installed = false;
+// SDL has read the window system's events in this frame.
+bool events_read = false;
+
+// SDL learns where the pointer is over the window from the window system's
+// pointer events. When the window moves under a still pointer (a window
+// manager places it in a frame with a title bar, then makes it full
+// screen) none comes, and SDL's position stays off by the move until the
+// pointer moves. So after a move the pointer is read once from the screen,
+// less the window's origin, and that holds until SDL hears of the pointer.
+bool pointer_from_screen = true;
+bool screen_pointer_read = false;
+int screen_pointer_x = 0, screen_pointer_y = 0;  // in window pixels
+
+int watch_pointer(void*, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT &&
+      (event->window.event == SDL_WINDOWEVENT_MOVED || event->window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    pointer_from_screen = true;
+    screen_pointer_read = false;
+  }
+  if (event->type == SDL_MOUSEMOTION) pointer_from_screen = false;
+  return 1;
+}
+
+// The pointer in window pixels.
+void window_pointer(int* x, int* y) {
+  if (!pointer_from_screen) {
+    SDL_GetMouseState(x, y);
+    return;
+  }
+  if (!screen_pointer_read) {
+    int window_x = 0, window_y = 0;
+    SDL_GetGlobalMouseState(&screen_pointer_x, &screen_pointer_y);
+    SDL_GetWindowPosition(program_window, &window_x, &window_y);
+    screen_pointer_x -= window_x;
+    screen_pointer_y -= window_y;
+    screen_pointer_read = true;
+  }
+  *x = screen_pointer_x;
+  *y = screen_pointer_y;
+}
 
 // Xlib's handler for errors the server reports; errors arrive long after the
 // request that caused them. An error of any kind (a window, drawable or GLX
@@ -141,6 +182,14 @@ bool input_for(const SDL_Event& event, InputEvent* input) {
 
 SDL_Window* sdl_window() { return program_window; }
 
+void sdl_read_events() {
+  if (events_read) return;
+  SDL_PumpEvents();
+  events_read = true;
+}
+
+void sdl_frame_ended() { events_read = false; }
+
 void sdl_window_recreated() { note_x_window(program_window); }
 
 bool sdl_window_lost() { return window_lost; }
@@ -169,6 +218,7 @@ bool backend_open_output(const OutputRequest& request, OutputFailure* why) {
     return false;
   }
   watch_for_a_lost_window(program_window);
+  SDL_AddEventWatch(watch_pointer, nullptr);
   return true;
 }
 
@@ -179,8 +229,9 @@ bool backend_poll_input(InputEvent* event) {
     *event = {InputEvent::output_lost, false, 0};
     return true;
   }
+  sdl_read_events();
   SDL_Event sdl_event;
-  while (SDL_PollEvent(&sdl_event))
+  while (SDL_PeepEvents(&sdl_event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0)
     if (input_for(sdl_event, event)) return true;
   return false;
 }
@@ -188,7 +239,7 @@ bool backend_poll_input(InputEvent* event) {
 bool backend_pointer(int* x, int* y) {
   if (program_window == nullptr) return false;
   int window_x = 0, window_y = 0;
-  SDL_GetMouseState(&window_x, &window_y);
+  window_pointer(&window_x, &window_y);
   sdl_window_to_frame(window_x, window_y, x, y);
   return true;
 }
