@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/run_record.h"
 
@@ -13,11 +14,16 @@ namespace fake {
 // however the run ends.
 RunResult run_program(const RunOptions& options);
 
+// Runs the program as a host that cannot wait between frames does (the
+// browser): start_run, then advance_run once per call until it returns
+// false. `frames_per_call` gets the number of frames each call presented.
+RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& frames_per_call);
+
 // The folder of the built-in show.
 std::string show_folder();
 
-// Puts the program's run state back to how a fresh process starts, through
-// each module's own reset.
+// Puts the program's state outside a run record back to how a fresh
+// process starts it (the run itself starts from a fresh record).
 void reset_program_state();
 
 }  // namespace fake
