@@ -12,8 +12,9 @@
 // So both pay for drawing and converting alike; the difference is the
 // encoding. Prints "key value" lines: the export's wall and CPU seconds,
 // the file's size, the peak resident memory (of both processes on the
-// ffmpeg side) and the resident memory at each tenth of the run.
-//   video_export_bench encoder|ffmpeg OUT.mp4 WIDTHxHEIGHT SHOW_FOLDER
+// ffmpeg side) and the resident memory at each tenth of the run. `draw`
+// only draws and converts the frames, the part both sides share.
+//   video_export_bench encoder|ffmpeg|draw OUT.mp4 WIDTHxHEIGHT SHOW_FOLDER
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -314,7 +315,7 @@ int draw_only(int width, int height, const std::string& folder) {
 int main(int argc, char** argv) {
   int width = 0, height = 0;
   if (argc != 5 || std::sscanf(argv[3], "%dx%d", &width, &height) != 2) {
-    std::fprintf(stderr, "usage: video_export_bench encoder|ffmpeg OUT.mp4 WIDTHxHEIGHT SHOW_FOLDER\n");
+    std::fprintf(stderr, "usage: video_export_bench encoder|ffmpeg|draw OUT.mp4 WIDTHxHEIGHT SHOW_FOLDER\n");
     return 2;
   }
   std::string mode = argv[1];
