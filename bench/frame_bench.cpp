@@ -53,17 +53,16 @@ void load_show() {
   fake::RunOptions options;
   options.script = {fake::pointer_at(0, HOVER_X, HOVER_Y)};
   fake::begin_recording(options);
-  fake::reset_program_state();
   if (chdir(fake::show_folder().c_str()) != 0) throw std::runtime_error("no built-in show");
   Run& run = bench_run;
-  build_slide_table();
+  build_slide_table(run.slides, ".");
   load_logo_strip(run.logo_strip);
   load_artwork_catalogue(run.artwork);
   run.art = player_art(run.artwork);
   // The platform reports the pointer once there is a window, as in a run.
   run.window = create_program_window(win::current_instance(), win::startup_show_command(), run.input);
   sample_cursor(run.input);
-  show_first_slide(run.art, slide_table, framebuffer);
+  show_first_slide(run.art, run.slides.table, framebuffer);
   draw_cursor(run.artwork[ART_CURSOR].pixels.get(), framebuffer, cursor_save_under, 0, run.input.cursor_x,
               run.input.cursor_y);
   loaded = true;
@@ -124,7 +123,7 @@ void ordinary_frame(Run& run) {
   restore_cursor(framebuffer, cursor_save_under, run.input.cursor_x, run.input.cursor_y);
   sample_cursor(run.input);
   draw_logo_frame(run.logo_strip, framebuffer, run.anim_tick);
-  update_player_controls(run.controls, run.input, run.art, slide_table, framebuffer);
+  update_player_controls(run.controls, run.input, run.art, run.slides.table, framebuffer);
   run.input.click_pending = 0;
   draw_cursor(run.artwork[ART_CURSOR].pixels.get(), framebuffer, cursor_save_under, 0, run.input.cursor_x,
               run.input.cursor_y);
@@ -155,7 +154,7 @@ void BM_halve_brightness(benchmark::State& state) {
 
 void BM_compose_slide(benchmark::State& state) {
   load_show();
-  const Slide& slide = *slide_table.entries[BENCH_SLIDE];
+  const Slide& slide = *bench_run.slides.table.entries[BENCH_SLIDE];
   for (auto _ : state) {
     compose_slide(slide, bench_run.art.background, framebuffer, bench_run.art.font, bench_run.art.corner);
     benchmark::ClobberMemory();
@@ -164,7 +163,7 @@ void BM_compose_slide(benchmark::State& state) {
 
 void BM_bare_decode_photograph(benchmark::State& state) {
   load_show();
-  std::vector<unsigned char> jpeg = file_bytes(slide_table.entries[BENCH_SLIDE]->photo_path);
+  std::vector<unsigned char> jpeg = file_bytes(bench_run.slides.table.entries[BENCH_SLIDE]->photo_path);
   for (auto _ : state) bare_decode(jpeg);
 }
 
@@ -191,7 +190,7 @@ void BM_slide_changes_memory(benchmark::State& state) {
   long rss_growth = 0, heap_growth = 0;
   for (auto _ : state) {
     auto change = [](int k) {
-      const Slide& slide = *slide_table.entries[k % SLIDE_COUNT];
+      const Slide& slide = *bench_run.slides.table.entries[k % SLIDE_COUNT];
       compose_slide(slide, bench_run.art.background, framebuffer, bench_run.art.font, bench_run.art.corner);
     };
     for (int k = 0; k < 100; ++k) change(k);

@@ -8,13 +8,13 @@
 // shifts when an image is put down or taken away; a hover or autoplay image
 // adds only the difference its lit button makes. To restyle the buttons edit
 // `draw_button`; where the blocks are drawn is the program's screen layout
-// (platform/screen_layout.h), which this artwork is made to fit.
+// (layout/screen_layout.h), which this artwork is made to fit.
 #include <cmath>
 #include <cstring>
 #include <string>
 
 #include "glyphs.h"
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "scene_kit.h"
 #include "show.h"
 
@@ -53,27 +53,28 @@ std::vector<std::uint32_t> block_of(const Picture& p, int x, int y, int w, int h
   return out;
 }
 
+// The grain of every developed picture.
+constexpr std::uint32_t DEVELOP_GRAIN_SEED = 7;
+
 Picture developed(const Canvas& c, float grain) {
   Canvas small = downsample2(c);
-  return {small.width, small.height, develop(small, 7, grain)};
+  return {small.width, small.height, develop(small, DEVELOP_GRAIN_SEED, grain)};
 }
 
 // --- the layout of the player screen ------------------------------------------------
 
-// Indexed like the layout's BUTTON_RECTS, the blocks the program draws them in.
+// Indexed like the layout's BUTTON_RECTS, the blocks the program draws them
+// in; each button's round face is where the layout's BUTTON_FACES puts it.
 struct Button {
   const char* idle;   // drawn when the pointer leaves
   const char* hover;  // drawn while the pointer is over it
   const char* other;  // the third file: autoplay (play) or pressed (never drawn)
-  float cx, cy;       // centre of the round button inside its block
 };
 
 const Button buttons[BUTTON_COUNT] = {
-    {"play_click", "play_over", "play", 388, 242},    {"rwd_click", "rwd_over", "rwd", 393.5f, 291.5f},
-    {"fwd_click", "fwd_over", "fwd", 383.5f, 340.5f}, {"stop", "stop_over", "stop_click", 374.5f, 388.5f},
-    {"help", "help_over", "help_click", 380.5f, 439},
+    {"play_click", "play_over", "play"}, {"rwd_click", "rwd_over", "rwd"},    {"fwd_click", "fwd_over", "fwd"},
+    {"stop", "stop_over", "stop_click"}, {"help", "help_over", "help_click"},
 };
-constexpr float BUTTON_RADIUS = 19;
 
 enum class Look { IDLE, HOVER, AUTOPLAY, PRESSED };
 
@@ -110,8 +111,8 @@ void draw_icon(Canvas& c, int which, float cx, float cy, Rgb col) {
 }
 
 void draw_button(Canvas& c, int which, Look look) {
-  const Button& b = buttons[which];
-  float cx = b.cx, cy = b.cy, r = BUTTON_RADIUS;
+  const ButtonFace& face = BUTTON_FACES[which];
+  float cx = face.cx, cy = face.cy, r = face.radius;
   float press = look == Look::PRESSED ? 1.0f : 0.0f;
   if (look == Look::HOVER) glow(c, cx, cy, r + 9, Rgb{0.35f, 0.25f, 0.1f});
   if (look == Look::AUTOPLAY) glow(c, cx, cy, r + 9, Rgb{0.1f, 0.4f, 0.25f});
@@ -266,13 +267,23 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
   draw_badge_socket(c, LOGO_X + LOGO_SIZE / 2, LOGO_Y + LOGO_SIZE / 2);
 
   // The caption display above the photograph, and the photograph's frame.
-  plate(c, 22, 103, 352, 211, rgb8(10, 16, 28), rgb8(16, 24, 40));
-  fill_rect(c, 22, 103, 352, 106, solid(Rgb{1, 1, 1}, 0.04f));
-  plate(c, 14, 214, 347, 467, rgb8(40, 34, 30), rgb8(26, 22, 20));
-  fill_rect(c, 19, 219, 342, 462, solid(Rgb{0.0f, 0.0f, 0.0f}));
-  // The photograph's place, for the instant before a picture is in it.
+  // The display is centred on a caption line of 24 characters, whose glyphs
+  // and their shadows cover columns 30 to 338, with 8 pixels to spare on
+  // either side (lines are centred in the 24 characters by spaces).
+  // The display runs from just above the caption panel's first line to
+  // just above the photograph's frame.
   const ScreenRect& photo = PHOTO_RECT;
   const int photo_right = photo.x + photo.width - 1, photo_bottom = photo.y + photo.height - 1;
+  const float text_left = CAPTION_RECT.x;
+  const float text_end = CAPTION_RECT.x + (CAPTION_LINE_CHARS - 1) * FONT_PEN_ADVANCE + GLYPH_WIDTH +
+                         1;  // past the last shadow
+  const float display_top = CAPTION_RECT.y - 2, display_bottom = photo.y - 10;
+  plate(c, text_left - 8, display_top, text_end + 8, display_bottom, rgb8(10, 16, 28), rgb8(16, 24, 40));
+  fill_rect(c, text_left - 8, display_top, text_end + 8, display_top + 3, solid(Rgb{1, 1, 1}, 0.04f));
+  // The photograph's frame: a plate 7 pixels round it, black 2 pixels round it.
+  plate(c, photo.x - 7, photo.y - 7, photo_right + 7, photo_bottom + 7, rgb8(40, 34, 30), rgb8(26, 22, 20));
+  fill_rect(c, photo.x - 2, photo.y - 2, photo_right + 2, photo_bottom + 2, solid(Rgb{0.0f, 0.0f, 0.0f}));
+  // The photograph's place, for the instant before a picture is in it.
   fill_rect(c, photo.x, photo.y, photo_right, photo_bottom,
             vgrad(photo.y, rgb8(20, 24, 34), photo_bottom, rgb8(10, 12, 18)));
 
@@ -281,9 +292,9 @@ void draw_background(Canvas& c, const ShowTexts& texts) {
     float arc = 352 + 30 * std::sin(PI * (y - 212) / 256);
     if (x > arc) d = mix(d, rgb8(20, 28, 46), 0.8f);
   });
-  Point prev = {buttons[0].cx, buttons[0].cy};
+  Point prev = {BUTTON_FACES[0].cx, BUTTON_FACES[0].cy};
   for (int i = 1; i < BUTTON_COUNT; ++i) {
-    Point p = {buttons[i].cx, buttons[i].cy};
+    Point p = {BUTTON_FACES[i].cx, BUTTON_FACES[i].cy};
     stroke(c, prev, p, 5, solid(Rgb{0.01f, 0.01f, 0.02f}));
     stroke(c, prev, p, 2, solid(BRASS * 0.5f));
     prev = p;
@@ -327,10 +338,11 @@ std::vector<std::uint32_t> font_pixels(int& width, int& height) {
           }
         }
   };
-  for (int g = 0; g < 26; ++g) put_glyph(static_cast<char>('A' + g), FONT_CELL_PITCH * g, FONT_LETTER_ROW);
-  for (int g = 0; g < 10; ++g) put_glyph(static_cast<char>('0' + g), FONT_CELL_PITCH * g, FONT_SECOND_ROW);
-  for (int g = 0; g < 9; ++g)
-    put_glyph(static_cast<char>('\'' + g), FONT_PUNCTUATION_COLUMN + FONT_CELL_PITCH * g, FONT_SECOND_ROW);
+  // Every glyph in the cell the program takes it from.
+  for (int ch = 0; ch < 256; ++ch) {
+    int column = 0, row = 0;
+    if (font_glyph_cell(static_cast<unsigned char>(ch), column, row)) put_glyph(static_cast<char>(ch), column, row);
+  }
   return px;
 }
 
@@ -445,15 +457,17 @@ ShowTexts builtin_show_texts() {
   return t;
 }
 
+void make_intro_picture(const std::string& dir, const ShowTexts& texts) {
+  Canvas intro = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 4);
+  draw_intro(intro, texts);
+  bloom(intro, 0.75f, 0.6f);
+  vignette(intro, 0.4f);
+  Picture intro_pic = developed(intro, 0.02f);
+  write_jpeg(dir + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, intro_pic.rgb, 92);
+}
+
 void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intro) {
-  if (with_intro) {
-    Canvas intro = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 4);
-    draw_intro(intro, texts);
-    bloom(intro, 0.75f, 0.6f);
-    vignette(intro, 0.4f);
-    Picture intro_pic = developed(intro, 0.02f);
-    write_jpeg(dir + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, intro_pic.rgb, 92);
-  }
+  if (with_intro) make_intro_picture(dir, texts);
 
   // The player background, then its decoded pixels for the images drawn over it.
   Canvas bg = make_canvas(2 * SCREEN_WIDTH, 2 * SCREEN_HEIGHT, {0, 0, 0}, 2);
@@ -472,14 +486,15 @@ void make_artwork(const std::string& dir, const ShowTexts& texts, bool with_intr
     for (int k = 0; k < 2; ++k) {
       Canvas lit = bg;
       draw_button(lit, i, looks[k]);
-      Picture lit_raw = developed(lit, 0.012f);
-      // The decoded background plus what lighting the button changes.
+      // The decoded background plus what lighting the button changes; only
+      // the block of the lit background is developed, as developed() would.
       std::vector<std::uint32_t> px;
       for (int y = block.y; y < block.y + block.height; ++y)
         for (int x = block.x; x < block.x + block.width; ++x) {
+          std::uint8_t lit_raw[3];
+          develop_half_size_pixel(lit, x, y, DEVELOP_GRAIN_SEED, 0.012f, lit_raw);
           int ch[3];
-          for (int j = 0; j < 3; ++j)
-            ch[j] = std::clamp(decoded.at(x, y)[j] + lit_raw.at(x, y)[j] - bg_raw.at(x, y)[j], 0, 255);
+          for (int j = 0; j < 3; ++j) ch[j] = std::clamp(decoded.at(x, y)[j] + lit_raw[j] - bg_raw.at(x, y)[j], 0, 255);
           px.push_back(opaque(ch[0], ch[1], ch[2]));
         }
       write_block(dir, names[k], block.width, block.height, px);

@@ -2,11 +2,14 @@
 // finish and the JPEG and TGA writers.
 #include "canvas.h"
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <utility>
 
 // jpeglib.h needs size_t and FILE declared before it.
@@ -99,6 +102,16 @@ void vignette(Canvas& c, float strength) {
   });
 }
 
+namespace {
+
+// sums[j] += from[j] for the n floats of a row; the two rows never overlap,
+// which lets the compiler add several floats at once.
+void add_row(float* __restrict sums, const float* __restrict from, std::size_t n) {
+  for (std::size_t j = 0; j < n; ++j) sums[j] += from[j];
+}
+
+}  // namespace
+
 void bloom(Canvas& c, float threshold, float amount) {
   // Bright parts, blurred with three passes of a box filter in each direction.
   Canvas hi = make_canvas(c.width, c.height, {0, 0, 0}, c.scale);
@@ -107,27 +120,35 @@ void bloom(Canvas& c, float threshold, float amount) {
     float l = (p.r + p.g + p.b) / 3;
     if (l > threshold) hi.px[i] = p * ((l - threshold) / l);
   }
+  static_assert(sizeof(Rgb) == 3 * sizeof(float), "a row of Rgb is a row of floats");
   const int r = c.width / 60 + 1;
-  std::vector<Rgb> line;
+  const float weight = 1.0f / (2 * r + 1);
+  // Each sum adds its 2r + 1 pixels in the same order as a plain loop over
+  // k = -r..r would, so the result is the same to the last bit; the loops
+  // only run along rows, where the floats lie next to each other.
+  const std::size_t row_floats = std::size_t(c.width) * 3;
+  std::vector<float> padded((std::size_t(c.width) + 2 * r) * 3), sums(row_floats);
+  std::vector<Rgb> blurred(hi.px.size());
   for (int pass = 0; pass < 3; ++pass) {
+    // Across: each row, its ends repeated r times.
     for (int y = 0; y < c.height; ++y) {
-      line.assign(c.width, {0, 0, 0});
-      for (int x = 0; x < c.width; ++x) {
-        Rgb s{0, 0, 0};
-        for (int k = -r; k <= r; ++k) s = s + hi.at(std::clamp(x + k, 0, c.width - 1), y);
-        line[x] = s * (1.0f / (2 * r + 1));
+      for (int i = 0; i < c.width + 2 * r; ++i) {
+        const Rgb& p = hi.at(std::clamp(i - r, 0, c.width - 1), y);
+        padded[std::size_t(i) * 3] = p.r, padded[std::size_t(i) * 3 + 1] = p.g, padded[std::size_t(i) * 3 + 2] = p.b;
       }
-      for (int x = 0; x < c.width; ++x) hi.at(x, y) = line[x];
+      std::fill(sums.begin(), sums.end(), 0.0f);
+      for (int k = 0; k <= 2 * r; ++k) add_row(sums.data(), &padded[std::size_t(k) * 3], row_floats);
+      Rgb* out = &hi.at(0, y);
+      for (int x = 0; x < c.width; ++x) out[x] = Rgb{sums[3 * x], sums[3 * x + 1], sums[3 * x + 2]} * weight;
     }
-    for (int x = 0; x < c.width; ++x) {
-      line.assign(c.height, {0, 0, 0});
-      for (int y = 0; y < c.height; ++y) {
-        Rgb s{0, 0, 0};
-        for (int k = -r; k <= r; ++k) s = s + hi.at(x, std::clamp(y + k, 0, c.height - 1));
-        line[y] = s * (1.0f / (2 * r + 1));
-      }
-      for (int y = 0; y < c.height; ++y) hi.at(x, y) = line[y];
+    // Down: each row the sum of the rows around it, the top and bottom rows repeated.
+    for (int y = 0; y < c.height; ++y) {
+      std::fill(sums.begin(), sums.end(), 0.0f);
+      for (int k = -r; k <= r; ++k) add_row(sums.data(), &hi.at(0, std::clamp(y + k, 0, c.height - 1)).r, row_floats);
+      Rgb* out = &blurred[std::size_t(y) * c.width];
+      for (int x = 0; x < c.width; ++x) out[x] = Rgb{sums[3 * x], sums[3 * x + 1], sums[3 * x + 2]} * weight;
     }
+    hi.px.swap(blurred);
   }
   for (std::size_t i = 0; i < c.px.size(); ++i) c.px[i] = c.px[i] + hi.px[i] * amount;
 }
@@ -150,16 +171,12 @@ void draw_glyph_text(Canvas& c, const char* text, float x, float y, float scale,
   }
 }
 
-Canvas downsample2(const Canvas& c) {
-  Canvas out = make_canvas(c.width / 2, c.height / 2, {0, 0, 0}, c.scale / 2);
-  for (int y = 0; y < out.height; ++y)
-    for (int x = 0; x < out.width; ++x)
-      out.at(x, y) =
-          (c.at(2 * x, 2 * y) + c.at(2 * x + 1, 2 * y) + c.at(2 * x, 2 * y + 1) + c.at(2 * x + 1, 2 * y + 1)) * 0.25f;
-  return out;
-}
-
 namespace {
+
+// Pixel (x, y) of the half-size picture of `c`: the mean of its four pixels.
+Rgb half_size_pixel(const Canvas& c, int x, int y) {
+  return (c.at(2 * x, 2 * y) + c.at(2 * x + 1, 2 * y) + c.at(2 * x, 2 * y + 1) + c.at(2 * x + 1, 2 * y + 1)) * 0.25f;
+}
 
 // Rolls light above 0.8 off towards 1 instead of clipping it.
 float roll_off(float v) {
@@ -169,37 +186,50 @@ float roll_off(float v) {
 
 std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::lround(clamp01(v) * 255)); }
 
+// The film finish of pixel `p` at (x, y).
+void develop_one(Rgb p, int x, int y, std::uint32_t grain_seed, float grain, std::uint8_t* out) {
+  float n = (hash01(x, y, grain_seed) + hash01(x + 7, y + 3, grain_seed + 1) - 1) * grain;
+  out[0] = to_byte(roll_off(p.r) + n);
+  out[1] = to_byte(roll_off(p.g) + n);
+  out[2] = to_byte(roll_off(p.b) + n);
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> develop(const Canvas& c, std::uint32_t grain_seed, float grain) {
-  std::vector<std::uint8_t> out;
-  out.reserve(c.px.size() * 3);
-  for (int y = 0; y < c.height; ++y)
-    for (int x = 0; x < c.width; ++x) {
-      Rgb p = c.at(x, y);
-      float n = (hash01(x, y, grain_seed) + hash01(x + 7, y + 3, grain_seed + 1) - 1) * grain;
-      out.push_back(to_byte(roll_off(p.r) + n));
-      out.push_back(to_byte(roll_off(p.g) + n));
-      out.push_back(to_byte(roll_off(p.b) + n));
-    }
+Canvas downsample2(const Canvas& c) {
+  Canvas out = make_canvas(c.width / 2, c.height / 2, {0, 0, 0}, c.scale / 2);
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) out.at(x, y) = half_size_pixel(c, x, y);
   return out;
+}
+
+std::vector<std::uint8_t> develop(const Canvas& c, std::uint32_t grain_seed, float grain) {
+  std::vector<std::uint8_t> out(c.px.size() * 3);
+  for (int y = 0; y < c.height; ++y)
+    for (int x = 0; x < c.width; ++x)
+      develop_one(c.at(x, y), x, y, grain_seed, grain, &out[(static_cast<std::size_t>(y) * c.width + x) * 3]);
+  return out;
+}
+
+void develop_half_size_pixel(const Canvas& c, int x, int y, std::uint32_t grain_seed, float grain, std::uint8_t* out) {
+  develop_one(half_size_pixel(c, x, y), x, y, grain_seed, grain, out);
 }
 
 namespace {
 
-[[noreturn]] void fail(const std::string& what, const std::string& path) {
-  std::fprintf(stderr, "make_show: %s: %s\n", what.c_str(), path.c_str());
-  std::exit(1);
+[[noreturn]] void fail(const std::string& what, const std::string& path, int error = 0) {
+  throw std::runtime_error(what + " " + path + (error != 0 ? std::string(": ") + std::strerror(error) : ""));
 }
 
 }  // namespace
 
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) fail("cannot write", path);
+  if (f == nullptr) fail("cannot write", path, errno);
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  ok = std::fclose(f) == 0 && ok;
-  if (!ok) fail("cannot write", path);
+  int error = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) ok = false, error = errno;
+  if (!ok) fail("cannot write", path, error);
 }
 
 void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality) {

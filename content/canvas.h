@@ -187,6 +187,9 @@ Canvas downsample2(const Canvas& c);
 // The film finish of a photograph: soft roll-off of bright light, a touch of
 // warmth and grain. Returns 8-bit RGB rows, top row first.
 std::vector<std::uint8_t> develop(const Canvas& c, std::uint32_t grain_seed, float grain);
+// Pixel (x, y) of develop(downsample2(c), grain_seed, grain), alone: its
+// three bytes into `out`. For a part of a picture, without developing the rest.
+void develop_half_size_pixel(const Canvas& c, int x, int y, std::uint32_t grain_seed, float grain, std::uint8_t* out);
 
 // Writes 8-bit RGB rows as a baseline JPEG of the given quality.
 void write_jpeg(const std::string& path, int width, int height, const std::vector<std::uint8_t>& rgb, int quality);
@@ -195,5 +198,6 @@ std::vector<std::uint8_t> read_jpeg(const std::string& path, int& width, int& he
 // Writes 32-bit pixels (blue in bits 0-7, green 8-15, red 16-23, alpha 24-31),
 // top row first, as an uncompressed TGA.
 void write_tga32(const std::string& path, int width, int height, const std::vector<std::uint32_t>& pixels);
-// Writes raw bytes to a file; ends the generator on failure.
+// Writes raw bytes to a file. A file that cannot be written or read, here and
+// in the three functions above, throws std::runtime_error naming it.
 void write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,10 +22,8 @@ namespace {
 constexpr float BADGE_SIZE = 70;
 
 void make_folder(const std::string& path) {
-  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST) {
-    std::perror(path.c_str());
-    std::exit(1);
-  }
+  if (mkdir(path.c_str(), 0755) != 0 && errno != EEXIST)
+    throw std::runtime_error("cannot make " + path + ": " + std::strerror(errno));
 }
 
 // The badge at n x n pixels, drawn at four times the size and averaged down,
@@ -54,10 +54,8 @@ void write_png(const std::string& path, int n, const std::vector<std::uint8_t>& 
   image.width = n;
   image.height = n;
   image.format = PNG_FORMAT_RGBA;
-  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr)) {
-    std::fprintf(stderr, "%s: %s\n", path.c_str(), image.message);
-    std::exit(1);
-  }
+  if (!png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr))
+    throw std::runtime_error("cannot write " + path + ": " + image.message);
 }
 
 }  // namespace

@@ -3,34 +3,42 @@
 #include "own_show.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 #include <utility>
 
 #include "canvas.h"
-#include "platform/screen_layout.h"
-#include "player/slide_table.h"
+#include "layout/screen_layout.h"
+#include "player/slide_table_file.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int MAX_LINE = 24;     // characters of a caption line
-constexpr int FILLED_LINE = 23;  // the width lines are centred in
-constexpr int MAX_LINES = 5;
+constexpr std::size_t MAX_LINE = MAX_CAPTION_CHARS;  // characters of a caption line
+constexpr std::size_t MAX_LINES = MAX_CAPTION_LINES;
+
+// The comment at the top of the slides.txt the maker writes.
+const char SLIDE_TABLE_COMMENT[] =
+    "The slide table of this show, written by report-make from captions.txt:\n"
+    "edit that file and make the show again rather than this one.\n"
+    "Each slide is its photograph, then its five caption lines between bars,\n"
+    "as they are drawn. The first slide is shown when the show starts.";
 constexpr int MIN_NAME = 3, MAX_NAME = 18;
 
 // The files of the show folder a photograph must not be called.
 const char* const artwork_jpegs[] = {"interface", "credit", "qovlogo"};
 
 bool read_file(const fs::path& path, std::vector<std::uint8_t>& bytes) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
+  std::string why;
+  return read_photo_file(path.string(), bytes, why);
 }
 
 // --- characters ------------------------------------------------------------------
@@ -76,11 +84,9 @@ std::string utf8(char32_t cp) {
   return s;
 }
 
-// The characters a caption may hold, as the font draws them: capitals,
-// digits, the space, the font's punctuation and the colon (a gap).
-bool drawable(char32_t c) {
-  return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == ':' || (c >= '\'' && c <= '/');
-}
+// The characters a caption may hold: the ones the player takes in a slide
+// table (capitals, digits, the space, the font's punctuation and the colon).
+bool drawable(char32_t c) { return c < 0x80 && caption_character(static_cast<char>(c)); }
 
 // The plain text to write instead of a character the font cannot draw, or
 // "" when there is none.
@@ -149,6 +155,24 @@ std::string drawable_text(const std::string& raw, const std::string& file, int l
   return text;
 }
 
+// A warning for a caption line with a colon, which the font draws as a gap:
+// what the line will look like, and the full stop to write for a time.
+void note_colons(const std::string& text, const std::string& file, int line, std::vector<SourceError>& problems) {
+  if (text.find(':') == std::string::npos) return;
+  std::string shown = text, written = text;
+  bool times = true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != ':') continue;
+    shown[i] = ' ';
+    written[i] = '.';
+    auto digit = [&text](std::size_t at) { return at < text.size() && text[at] >= '0' && text[at] <= '9'; };
+    times = times && i > 0 && digit(i - 1) && digit(i + 1);
+  }
+  std::string message = "the font has no colon: \"" + text + "\" shows as \"" + shown + "\"";
+  message += times ? "; write \"" + written + "\" for a dot" : "; write a full stop or a comma for a mark";
+  problems.push_back({file, line, message, true});
+}
+
 // --- lines of a text file -----------------------------------------------------------
 
 // The lines of a UTF-8 text file, byte-order mark and line ends removed.
@@ -177,9 +201,12 @@ std::string trimmed(const std::string& s) {
 // Reads and fits the photograph at `path`; what is wrong with it, or "".
 std::string fitted_photograph(const fs::path& path, RgbPicture& fitted) {
   std::vector<std::uint8_t> bytes;
-  if (!fs::is_regular_file(path)) return "is not in the show folder";
-  if (!read_file(path, bytes)) return "cannot be read";
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (!fs::exists(status)) return "is not in the folder";
+  if (fs::is_directory(status)) return "is a folder, not a photograph";
   std::string why;
+  if (!read_photo_file(path.string(), bytes, why)) return "cannot be read: " + why;
   return fit_photograph(bytes, PHOTO_RECT.width, PHOTO_RECT.height, fitted, why) ? "" : "is " + why;
 }
 
@@ -188,7 +215,18 @@ std::string slide_label(std::size_t block) { return "slide " + std::to_string(bl
 }  // namespace
 
 std::string error_text(const SourceError& e) {
-  return e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " + e.message;
+  return e.file + (e.line > 0 ? ":" + std::to_string(e.line) : "") + ": " + (e.warning ? "warning: " : "") + e.message;
+}
+
+void sort_problems(std::vector<SourceError>& problems, std::size_t first) {
+  std::vector<std::string> files;
+  for (std::size_t i = first; i < problems.size(); ++i)
+    if (std::find(files.begin(), files.end(), problems[i].file) == files.end()) files.push_back(problems[i].file);
+  auto rank = [&files](const SourceError& e) { return std::find(files.begin(), files.end(), e.file) - files.begin(); };
+  std::stable_sort(problems.begin() + static_cast<std::ptrdiff_t>(first), problems.end(),
+                   [&rank](const SourceError& a, const SourceError& b) {
+                     return rank(a) != rank(b) ? rank(a) < rank(b) : a.line < b.line;
+                   });
 }
 
 std::vector<CaptionBlock> read_captions(const std::string& text, const std::string& file,
@@ -199,7 +237,14 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
   for (std::size_t i = 0; i < lines.size(); ++i) {
     const std::string& l = lines[i];
     const int number = static_cast<int>(i) + 1;
-    if (!l.empty() && l[0] == '#') continue;
+    if (!l.empty() && l[0] == '#') {
+      // Inside the blocks a hashtag written as a caption would vanish unseen.
+      if (!blocks.empty())
+        errors.push_back({file, number,
+                          "\"" + trimmed(l) + "\" starts with # and is a comment: it is not shown (the font has no #)",
+                          true});
+      continue;
+    }
     if (!l.empty() && l[0] == '[') {
       std::string head = trimmed(l);
       if (head.size() < 2 || head.back() != ']') {
@@ -224,15 +269,17 @@ std::vector<CaptionBlock> read_captions(const std::string& text, const std::stri
     // Blank lines between caption lines are empty lines of the caption.
     for (; blanks > 0; --blanks) b.lines.push_back("");
     b.lines.push_back(drawable_text(l, file, number, "caption line", errors));
+    note_colons(b.lines.back(), file, number, errors);
     if (b.lines.size() == MAX_LINES + 1)
       errors.push_back(
           {file, number,
            slide_label(blocks.size() - 1) + " has more than " + std::to_string(MAX_LINES) + " caption lines"});
   }
-  if (blocks.size() != SLIDE_COUNT) {
-    int at = blocks.size() > SLIDE_COUNT ? blocks[SLIDE_COUNT].line : static_cast<int>(lines.size());
-    errors.push_back(
-        {file, at, std::to_string(blocks.size()) + " slides, and a show has exactly " + std::to_string(SLIDE_COUNT)});
+  if (blocks.empty() || blocks.size() > MAX_SHOW_SLIDES) {
+    int at = blocks.size() > MAX_SHOW_SLIDES ? blocks[MAX_SHOW_SLIDES].line : static_cast<int>(lines.size());
+    errors.push_back({file, std::max(at, 1),
+                      std::to_string(blocks.size()) + " slides, and a show has " + std::to_string(MIN_SHOW_SLIDES) +
+                          " to " + std::to_string(MAX_SHOW_SLIDES)});
   }
   return blocks;
 }
@@ -271,8 +318,8 @@ void read_show_texts(const std::string& text, const std::string& file, ShowTexts
 }
 
 std::string filled_caption_line(const std::string& line) {
-  if (line.size() >= FILLED_LINE) return line;
-  std::size_t pad = FILLED_LINE - line.size();
+  if (line.size() >= MAX_LINE) return line;
+  std::size_t pad = MAX_LINE - line.size();
   return std::string(pad / 2, ' ') + line + std::string(pad - pad / 2, ' ');
 }
 
@@ -307,120 +354,179 @@ std::string photo_name_for(const std::string& source, std::vector<std::string>& 
   return candidate;
 }
 
-bool load_own_show(const std::string& folder, OwnShow& show, std::vector<SourceError>& errors) {
-  const std::size_t errors_before = errors.size();
+bool read_show_source(const std::string& folder, OwnShow& show, std::vector<SourceError>& problems) {
   const fs::path dir(folder);
   const std::string captions_file = (dir / "captions.txt").string();
   std::vector<std::uint8_t> bytes;
   if (!read_file(captions_file, bytes)) {
-    errors.push_back({captions_file, 0, "cannot be read: a show folder holds captions.txt and the photographs"});
+    problems.push_back({captions_file, 0,
+                        "cannot be read: a show's folder holds captions.txt beside the photographs "
+                        "(report-make --init writes one to start from)"});
     return false;
   }
-  std::vector<CaptionBlock> blocks = read_captions(std::string(bytes.begin(), bytes.end()), captions_file, errors);
+  show = OwnShow{};
+  show.blocks = read_captions(std::string(bytes.begin(), bytes.end()), captions_file, problems);
 
-  // The photographs, each read and fitted once however many slides show it.
-  std::vector<std::string> taken(std::begin(artwork_jpegs), std::end(artwork_jpegs));
+  // Each photograph is fitted once however many slides show it.
   std::map<std::string, std::size_t> photo_of_source;
-  std::vector<std::size_t> photo_of_block;
-  for (std::size_t b = 0; b < blocks.size(); ++b) {
-    const CaptionBlock& block = blocks[b];
-    auto known = photo_of_source.find(block.photo);
-    if (known != photo_of_source.end()) {
-      photo_of_block.push_back(known->second);
-      continue;
-    }
-    photo_of_block.push_back(show.photos.size());
-    RgbPicture fitted;
-    std::string problem = block.photo.empty() ? "" : fitted_photograph(dir / block.photo, fitted);
-    if (!problem.empty())
-      errors.push_back({captions_file, block.line, slide_label(b) + ": \"" + block.photo + "\" " + problem});
-    photo_of_source[block.photo] = show.photos.size();
-    show.photos.push_back(std::move(fitted));
-    show.photo_names.push_back(photo_name_for(block.photo, taken));
+  for (const CaptionBlock& block : show.blocks) {
+    auto known = photo_of_source.emplace(block.photo, show.photo_sources.size());
+    if (known.second) show.photo_sources.push_back(block.photo);
+    show.photo_of_block.push_back(known.first->second);
   }
+  std::vector<std::string> taken(std::begin(artwork_jpegs), std::end(artwork_jpegs));
+  for (const std::string& source : show.photo_sources) show.photo_names.push_back(photo_name_for(source, taken));
 
-  show.texts = ShowTexts{};
+  const std::size_t count = show.blocks.size();
   show.texts.title = "A REPORT";
-  show.texts.subtitle = "IN 34 PICTURES";
+  show.texts.subtitle = "IN " + std::to_string(count) + (count == 1 ? " PICTURE" : " PICTURES");
   const fs::path show_file = dir / "show.txt";
   if (fs::exists(show_file)) {
     if (read_file(show_file, bytes))
-      read_show_texts(std::string(bytes.begin(), bytes.end()), show_file.string(), show.texts, errors);
+      read_show_texts(std::string(bytes.begin(), bytes.end()), show_file.string(), show.texts, problems);
     else
-      errors.push_back({show_file.string(), 0, "cannot be read"});
+      problems.push_back({show_file.string(), 0, "cannot be read"});
   }
   show.texts.intro_lines = {show.texts.subtitle};
-
-  const fs::path intro_file = dir / "intro.jpg";
-  show.has_intro = fs::exists(intro_file);
-  if (show.has_intro) {
-    std::string why;
-    if (!read_file(intro_file, bytes))
-      errors.push_back({intro_file.string(), 0, "cannot be read"});
-    else if (!fit_photograph(bytes, SCREEN_WIDTH, SCREEN_HEIGHT, show.intro, why))
-      errors.push_back({intro_file.string(), 0, "is " + why});
-  }
-
-  if (errors.size() != errors_before) return false;
-  // Block k plays k-th: entry 0 first, then 33, 32 and so on down to 1.
-  show.table.assign(SLIDE_COUNT, OwnSlide{});
-  for (std::size_t b = 0; b < SLIDE_COUNT; ++b) {
-    OwnSlide& slide = show.table[(SLIDE_COUNT - b) % SLIDE_COUNT];
-    slide.photo_name = show.photo_names[photo_of_block[b]];
-    for (std::size_t i = 0; i < blocks[b].lines.size(); ++i)
-      slide.lines[i] = blocks[b].lines[i].empty() ? "" : filled_caption_line(blocks[b].lines[i]);
-  }
+  show.has_intro = fs::exists(dir / "intro.jpg");
   return true;
 }
 
-std::string slide_table_source(const OwnShow& show) {
-  std::string s =
-      "// The slide table of an organiser's own show, written by make_show from\n"
-      "// the show folder's captions.txt: edit that file and build again rather\n"
-      "// than this one. The show runs 0, 33, 32, ... 1, like the built-in one.\n"
-      "#include \"player/slide_table.h\"\n"
-      "\n"
-      "namespace {\n"
-      "\n"
-      "// The one empty line that every slide with fewer than five lines refers to.\n"
-      "const char blank_line[] = \"" +
-      std::string(FILLED_LINE, ' ') +
-      "\";\n"
-      "\n"
-      "const Slide slides[SLIDE_COUNT] = {\n";
-  for (std::size_t k = 0; k < show.table.size(); ++k) {
-    const OwnSlide& slide = show.table[k];
-    s += "    // " + std::to_string(k) + ": picture " + std::to_string((SLIDE_COUNT - k) % SLIDE_COUNT + 1) +
-         " of the show\n";
-    s += "    {\"images\\\\" + slide.photo_name + ".jpg\",\n";
-    for (int i = 0; i < MAX_LINES; ++i) {
-      s += i == 0 ? "     {" : "      ";
-      s += slide.lines[i].empty() ? "blank_line" : "\"" + slide.lines[i] + "\"";
-      s += i == MAX_LINES - 1 ? "}},\n" : ",\n";
+namespace {
+
+// The pieces of work of make_show_files, the longest first so that the
+// threads end close together.
+struct MakeWork {
+  const std::string& folder;
+  OwnShow& show;
+  const std::string& show_dir;
+  const MakeWatch& watch;
+  std::vector<std::string> photo_problems;  // for each photograph, "" when it fitted
+  std::string intro_problem;
+  std::string failure;  // a file that could not be written
+  std::size_t fitted = 0;
+  std::mutex lock;
+
+  std::size_t pieces() const { return 3 + show.photo_sources.size(); }
+
+  void do_piece(std::size_t piece) {
+    try {
+      if (piece == 0) {
+        make_intro();
+      } else if (piece == 1) {
+        make_artwork(show_dir + "/images", show.texts, false);
+      } else if (piece == 2) {
+        write_file(show_dir + "/musik/report.xm", make_module());
+      } else {
+        fit(piece - 3);
+      }
+    } catch (const std::exception& e) {
+      std::lock_guard<std::mutex> hold(lock);
+      if (failure.empty()) failure = e.what();
     }
   }
-  s += "};\n"
-       "\n"
-       "}  // namespace\n"
-       "\n"
-       "SlideTable slide_table;\n"
-       "\n"
-       "void build_slide_table() {\n"
-       "  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];\n"
-       "}\n"
-       "\n"
-       "void reset_slide_table() { slide_table = SlideTable{}; }\n";
-  return s;
+
+  void make_intro() {
+    if (!show.has_intro) {
+      make_intro_picture(show_dir + "/images", show.texts);
+      return;
+    }
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    const fs::path file = fs::path(folder) / "intro.jpg";
+    if (!read_file(file, bytes))
+      intro_problem = "cannot be read";
+    else if (!fit_photograph(bytes, SCREEN_WIDTH, SCREEN_HEIGHT, show.intro, why))
+      intro_problem = "is " + why;
+    else
+      write_jpeg(show_dir + "/images/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, show.intro.rgb, 92);
+  }
+
+  void fit(std::size_t photo) {
+    const std::string& source = show.photo_sources[photo];
+    if (!source.empty()) photo_problems[photo] = fitted_photograph(fs::path(folder) / source, show.photos[photo]);
+    if (!source.empty() && photo_problems[photo].empty())
+      write_jpeg(show_dir + "/images/" + show.photo_names[photo] + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height,
+                 show.photos[photo].rgb, 90);
+    std::lock_guard<std::mutex> hold(lock);
+    ++fitted;
+    if (watch.fitted) watch.fitted(fitted, show.photo_sources.size());
+  }
+};
+
+}  // namespace
+
+bool make_show_files(const std::string& folder, OwnShow& show, const std::string& show_dir,
+                     std::vector<SourceError>& problems, const MakeWatch& watch, std::string& failure) {
+  std::error_code error;
+  fs::create_directories(fs::path(show_dir) / "images", error);
+  if (!error) fs::create_directories(fs::path(show_dir) / "musik", error);
+  if (error) {
+    failure = show_dir + ": " + error.message();
+    return false;
+  }
+  MakeWork work{folder, show, show_dir, watch, {}, "", "", 0, {}};
+  work.photo_problems.assign(show.photo_sources.size(), "");
+  show.photos.assign(show.photo_sources.size(), RgbPicture{});
+
+  std::atomic<std::size_t> next{0};
+  std::atomic<bool> stopped{false};
+  auto worker = [&] {
+    for (std::size_t piece; !stopped && (piece = next++) < work.pieces();) {
+      if (watch.stopped && watch.stopped()) {
+        stopped = true;
+        break;
+      }
+      work.do_piece(piece);
+    }
+  };
+  // Two threads for each processor: a machine busy with other programs gives
+  // each thread its share, and an idle one loses nothing by it.
+  unsigned threads = watch.threads != 0 ? watch.threads : std::max(1u, 2 * std::thread::hardware_concurrency());
+  std::vector<std::thread> helpers;
+  for (unsigned t = 1; t < threads; ++t) helpers.emplace_back(worker);
+  worker();
+  for (std::thread& helper : helpers) helper.join();
+  if (stopped || (watch.stopped && watch.stopped())) return false;
+
+  // The problems of the photographs, each at the first block that shows it.
+  const std::string captions_file = (fs::path(folder) / "captions.txt").string();
+  for (std::size_t b = 0; b < show.blocks.size(); ++b) {
+    const std::size_t photo = show.photo_of_block[b];
+    std::string& problem = work.photo_problems[photo];
+    if (problem.empty()) continue;
+    problems.push_back(
+        {captions_file, show.blocks[b].line, slide_label(b) + ": \"" + show.photo_sources[photo] + "\" " + problem});
+    problem.clear();
+  }
+  if (!work.intro_problem.empty())
+    problems.push_back({(fs::path(folder) / "intro.jpg").string(), 0, work.intro_problem});
+  failure = work.failure;
+  return failure.empty();
 }
 
-void write_own_show(const OwnShow& show, const std::string& show_dir) {
-  const std::string images = show_dir + "/images";
-  fs::create_directories(images);
-  fs::create_directories(show_dir + "/musik");
-  write_file(show_dir + "/musik/report.xm", make_module());
-  make_artwork(images, show.texts, !show.has_intro);
-  if (show.has_intro) write_jpeg(images + "/qovlogo.jpg", SCREEN_WIDTH, SCREEN_HEIGHT, show.intro.rgb, 92);
-  for (std::size_t i = 0; i < show.photos.size(); ++i)
-    write_jpeg(images + "/" + show.photo_names[i] + ".jpg", PHOTO_RECT.width, PHOTO_RECT.height, show.photos[i].rgb,
-               90);
+std::vector<SlideText> show_slides(const OwnShow& show) {
+  std::vector<SlideText> slides(show.blocks.size());
+  for (std::size_t b = 0; b < show.blocks.size(); ++b) {
+    SlideText& slide = slides[b];
+    slide.photo_path = "images/" + show.photo_names[show.photo_of_block[b]] + ".jpg";
+    slide.line = show.blocks[b].line;
+    const std::vector<std::string>& lines = show.blocks[b].lines;
+    for (std::size_t i = 0; i < lines.size() && i < MAX_LINES; ++i)
+      slide.caption_lines[i] = lines[i].empty() ? "" : filled_caption_line(lines[i]);
+  }
+  return slides;
+}
+
+void write_slide_table(const OwnShow& show, const std::string& show_dir) {
+  const std::string table = slide_table_text(show_slides(show), SLIDE_TABLE_COMMENT);
+  // Read back with the player's own reader: a table the player would refuse
+  // is never written.
+  std::vector<SlideText> read;
+  std::vector<SlideTableProblem> problems;
+  read_slide_table_text(reinterpret_cast<const unsigned char*>(table.data()), table.size(), read, problems);
+  if (!problems.empty())
+    throw std::runtime_error("the slide table made would not play, at its line " + std::to_string(problems[0].line) +
+                             ": " + problems[0].message);
+  write_file(show_dir + "/" + SLIDE_TABLE_FILE, std::vector<std::uint8_t>(table.begin(), table.end()));
 }

@@ -3,6 +3,7 @@
 #include "photo_fit.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
@@ -11,7 +12,13 @@
 #include <jpeglib.h>
 // jerror.h needs jpeglib.h before it.
 #include <jerror.h>
+#include <libheif/heif.h>
 #include <png.h>
+#include <webp/decode.h>
+
+#include <mutex>
+
+#include "exif.h"
 
 namespace {
 
@@ -39,13 +46,15 @@ void jpeg_note_warning(j_common_ptr info, int level) {
   if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) reinterpret_cast<JpegErrors*>(info->err)->cut_short = true;
 }
 
-// The DCT scale 1/d (d = 1, 2, 4 or 8) that leaves at least twice the
-// slide's size after the crop, so that the area average still has pixels to
-// average and decoding a camera's full-size picture stays quick.
-unsigned jpeg_scale_for(unsigned w, unsigned h, int width, int height) {
+// The scale 1/d (d = 1, 2, 4 or 8) to decode at that leaves at least the
+// slide's size after the crop. Decoding a camera's picture at an eighth is
+// much quicker, and loses nothing: a JPEG decoded at 1/8 gives each 8 x 8
+// block's mean, an area average itself, which the area average to the
+// slide's size then carries on.
+unsigned reduction_for(unsigned w, unsigned h, int width, int height) {
   // Stored sideways pictures still shrink by the smaller of both ratios.
   unsigned long long short_side = std::min(w, h), long_side = std::max(w, h);
-  unsigned long long need_short = 2ull * std::min(width, height), need_long = 2ull * std::max(width, height);
+  unsigned long long need_short = std::min(width, height), need_long = std::max(width, height);
   // The crop keeps at most the short side in full and the long side at 4 : 3.
   unsigned d = 8;
   while (d > 1 && (short_side / d < need_short || std::min(long_side, short_side * 4 / 3) / d < need_long)) d /= 2;
@@ -79,7 +88,7 @@ bool decode_jpeg(const std::vector<std::uint8_t>& bytes, int fit_width, int fit_
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
   info.scale_num = 1;
-  info.scale_denom = fit_width > 0 ? jpeg_scale_for(info.image_width, info.image_height, fit_width, fit_height) : 1;
+  info.scale_denom = fit_width > 0 ? reduction_for(info.image_width, info.image_height, fit_width, fit_height) : 1;
   info.dct_method = JDCT_ISLOW;
   jpeg_start_decompress(&info);
   const int components = info.output_components;
@@ -146,12 +155,112 @@ bool starts_with(const std::vector<std::uint8_t>& bytes, const char* magic, std:
   return bytes.size() >= n && std::memcmp(bytes.data(), magic, n) == 0;
 }
 
+// --- HEIF (HEIC) ------------------------------------------------------------------
+
+bool decode_heif(const std::vector<std::uint8_t>& bytes, RgbPicture& out, std::string& why) {
+  static std::once_flag library_started;
+  std::call_once(library_started, [] {
+#if LIBHEIF_NUMERIC_VERSION >= 0x010d0000
+    heif_init(nullptr);
+#endif
+  });
+  heif_context* context = heif_context_alloc();
+  heif_image_handle* handle = nullptr;
+  heif_image* image = nullptr;
+  heif_error error = heif_context_read_from_memory_without_copy(context, bytes.data(), bytes.size(), nullptr);
+  if (error.code == heif_error_Ok) error = heif_context_get_primary_image_handle(context, &handle);
+  if (error.code == heif_error_Ok) {
+    const int w = heif_image_handle_get_width(handle), h = heif_image_handle_get_height(handle);
+    if (w <= 0 || h <= 0 || std::uint64_t(w) * std::uint64_t(h) > MAX_PIXELS) {
+      why = "too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+      heif_image_handle_release(handle);
+      heif_context_free(context);
+      return false;
+    }
+    // Decoded upright: the file's own rotation and mirroring are applied.
+    error = heif_decode_image(handle, &image, heif_colorspace_RGB, heif_chroma_interleaved_RGB, nullptr);
+  }
+  if (error.code == heif_error_Ok) {
+    int stride = 0;
+    const std::uint8_t* plane = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    out.width = heif_image_get_width(image, heif_channel_interleaved);
+    out.height = heif_image_get_height(image, heif_channel_interleaved);
+    out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+    for (int y = 0; y < out.height; ++y)
+      std::memcpy(&out.rgb[static_cast<std::size_t>(y) * out.width * 3], plane + static_cast<std::size_t>(y) * stride,
+                  static_cast<std::size_t>(out.width) * 3);
+  } else {
+    why = std::string("not a readable HEIF picture (") + error.message + ")";
+  }
+  if (image != nullptr) heif_image_release(image);
+  if (handle != nullptr) heif_image_handle_release(handle);
+  heif_context_free(context);
+  return error.code == heif_error_Ok;
+}
+
+// --- WebP -------------------------------------------------------------------------
+
+bool decode_webp(const std::vector<std::uint8_t>& bytes, int fit_width, int fit_height, RgbPicture& out,
+                 std::string& why) {
+  WebPDecoderConfig config;
+  if (!WebPInitDecoderConfig(&config) || WebPGetFeatures(bytes.data(), bytes.size(), &config.input) != VP8_STATUS_OK) {
+    why = "not a readable WebP picture";
+    return false;
+  }
+  const int w = config.input.width, h = config.input.height;
+  if (std::uint64_t(w) * std::uint64_t(h) > MAX_PIXELS) {
+    why = "too large (" + std::to_string(w) + " x " + std::to_string(h) + ")";
+    return false;
+  }
+  // Scaled while decoding, like a JPEG, to a size the area average still shrinks.
+  const unsigned d = fit_width > 0 ? reduction_for(unsigned(w), unsigned(h), fit_width, fit_height) : 1;
+  if (d > 1) {
+    config.options.use_scaling = 1;
+    config.options.scaled_width = (w + int(d) - 1) / int(d);
+    config.options.scaled_height = (h + int(d) - 1) / int(d);
+  }
+  config.output.colorspace = MODE_RGBA;
+  if (WebPDecode(bytes.data(), bytes.size(), &config) != VP8_STATUS_OK) {
+    why = "not a readable WebP picture";
+    WebPFreeDecBuffer(&config.output);
+    return false;
+  }
+  const WebPRGBABuffer& rgba = config.output.u.RGBA;
+  out.width = config.output.width;
+  out.height = config.output.height;
+  out.rgb.resize(static_cast<std::size_t>(out.width) * out.height * 3);
+  // Transparent parts are laid on white, as for a PNG.
+  for (int y = 0; y < out.height; ++y)
+    for (int x = 0; x < out.width; ++x) {
+      const std::uint8_t* s = rgba.rgba + static_cast<std::size_t>(y) * rgba.stride + 4 * x;
+      std::uint8_t* d8 = &out.rgb[(static_cast<std::size_t>(y) * out.width + x) * 3];
+      for (int c = 0; c < 3; ++c) d8[c] = static_cast<std::uint8_t>((s[c] * s[3] + 255 * (255 - s[3]) + 127) / 255);
+    }
+  WebPFreeDecBuffer(&config.output);
+  return true;
+}
+
+// The picture in `bytes`, decoded (JPEG and WebP at a reduced scale when
+// `fit_width` is not 0) and stood upright: the EXIF orientation of a JPEG,
+// PNG or WebP is applied here, a HEIF file's own rotation by libheif.
 bool decode_any(const std::vector<std::uint8_t>& bytes, int fit_width, int fit_height, RgbPicture& out,
                 std::string& why) {
-  if (starts_with(bytes, "\xFF\xD8", 2)) return decode_jpeg(bytes, fit_width, fit_height, out, why);
-  if (starts_with(bytes, "\x89PNG\r\n\x1a\n", 8)) return decode_png(bytes, out, why);
-  why = "not a JPEG or PNG picture";
-  return false;
+  bool read = false;
+  if (starts_with(bytes, "\xFF\xD8", 2))
+    read = decode_jpeg(bytes, fit_width, fit_height, out, why);
+  else if (starts_with(bytes, "\x89PNG\r\n\x1a\n", 8))
+    read = decode_png(bytes, out, why);
+  else if (is_webp(bytes))
+    read = decode_webp(bytes, fit_width, fit_height, out, why);
+  else if (is_heif(bytes))
+    return decode_heif(bytes, out, why);
+  else
+    why = "not a JPEG, PNG, HEIC or WebP picture";
+  if (read) {
+    const int orientation = photo_exif(bytes).orientation;
+    if (orientation != 1) out = apply_orientation(out, orientation);
+  }
+  return read;
 }
 
 // --- resampling ----------------------------------------------------------------
@@ -190,50 +299,42 @@ std::vector<Tap> taps_for(int from, int to) {
 
 }  // namespace
 
+bool read_photo_file(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& why) {
+  bytes.clear();
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    why = std::strerror(errno);
+    return false;
+  }
+  // Read in large pieces: a pipe has no size to ask for beforehand.
+  std::size_t size = 0;
+  bool ok = true;
+  for (;;) {
+    if (bytes.size() < size + 1024 * 1024) bytes.resize(std::min(MAX_PHOTO_FILE_BYTES + 1, size + 4 * 1024 * 1024));
+    if (size == bytes.size()) break;
+    const std::size_t n = std::fread(bytes.data() + size, 1, bytes.size() - size, file);
+    size += n;
+    if (n == 0) {
+      ok = !std::ferror(file);
+      if (!ok) why = std::strerror(errno);
+      break;
+    }
+  }
+  std::fclose(file);
+  bytes.resize(size);
+  if (ok && size > MAX_PHOTO_FILE_BYTES) {
+    why = "larger than " + std::to_string(MAX_PHOTO_FILE_BYTES >> 20) + " MB";
+    ok = false;
+  }
+  if (!ok) bytes.clear();
+  return ok;
+}
+
 bool decode_photograph(const std::vector<std::uint8_t>& bytes, RgbPicture& out, std::string& why) {
   return decode_any(bytes, 0, 0, out, why);
 }
 
-int exif_orientation(const std::vector<std::uint8_t>& b) {
-  if (!starts_with(b, "\xFF\xD8", 2)) return 1;
-  std::size_t pos = 2;
-  // Markers up to the first scan; each segment carries its own length.
-  while (pos + 4 <= b.size() && b[pos] == 0xFF) {
-    std::uint8_t marker = b[pos + 1];
-    if (marker == 0xDA || marker == 0xD9) break;
-    std::size_t length = static_cast<std::size_t>(b[pos + 2]) << 8 | b[pos + 3];
-    if (length < 2 || pos + 2 + length > b.size()) break;
-    const std::uint8_t* seg = &b[pos + 4];
-    const std::size_t n = length - 2;
-    if (marker == 0xE1 && n >= 14 && std::memcmp(seg, "Exif\0\0", 6) == 0) {
-      const std::uint8_t* tiff = seg + 6;
-      const std::size_t size = n - 6;
-      const bool little = tiff[0] == 'I' && tiff[1] == 'I';
-      if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
-      auto u16 = [&](std::size_t at) -> unsigned {
-        return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
-      };
-      auto u32 = [&](std::size_t at) -> std::uint32_t {
-        return little ? std::uint32_t{u16(at)} | std::uint32_t{u16(at + 2)} << 16
-                      : std::uint32_t{u16(at)} << 16 | u16(at + 2);
-      };
-      std::uint32_t ifd = u32(4);
-      if (ifd > size || size - ifd < 2) return 1;
-      unsigned entries = u16(ifd);
-      for (unsigned e = 0; e < entries; ++e) {
-        std::size_t at = ifd + 2 + 12 * std::size_t{e};
-        if (at + 12 > size) return 1;
-        if (u16(at) == 0x0112 && u16(at + 2) == 3) {
-          unsigned v = u16(at + 8);
-          return v >= 1 && v <= 8 ? static_cast<int>(v) : 1;
-        }
-      }
-      return 1;
-    }
-    pos += 2 + length;
-  }
-  return 1;
-}
+int exif_orientation(const std::vector<std::uint8_t>& bytes) { return photo_exif(bytes).orientation; }
 
 RgbPicture apply_orientation(const RgbPicture& in, int orientation) {
   if (orientation < 2 || orientation > 8) return in;
@@ -326,9 +427,8 @@ RgbPicture resample(const RgbPicture& p, int width, int height) {
 }
 
 bool fit_photograph(const std::vector<std::uint8_t>& bytes, int width, int height, RgbPicture& out, std::string& why) {
-  RgbPicture stored;
-  if (!decode_any(bytes, width, height, stored, why)) return false;
-  RgbPicture upright = apply_orientation(stored, exif_orientation(bytes));
+  RgbPicture upright;
+  if (!decode_any(bytes, width, height, upright, why)) return false;
   out = resample(crop_to_aspect(upright, width, height), width, height);
   return true;
 }

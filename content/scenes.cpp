@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "player/slide_table.h"
 #include "scene_kit.h"
 #include "show.h"
@@ -1022,9 +1022,10 @@ void draw_scene(const char* name, Canvas& c) {
 }
 
 void make_photographs(const std::string& show_dir) {
-  build_slide_table();
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) {
-    std::string path = slide_table.entries[k]->photo_path;  // images\name.jpg
+    std::string path = table.entries[k]->photo_path;  // images\name.jpg
     std::string name = path.substr(path.find('\\') + 1);
     name = name.substr(0, name.size() - 4);
     // Drawn at twice the size and developed down to the photograph's.

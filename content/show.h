@@ -34,15 +34,17 @@ ShowTexts builtin_show_texts();
 
 // The 21 interface files and the ten logo frames, into `images_dir`, with
 // `texts` as their lettering. Without `with_intro` the intro picture is left
-// to the caller.
+// to the caller. A file that cannot be written throws std::runtime_error.
 void make_artwork(const std::string& images_dir, const ShowTexts& texts, bool with_intro = true);
+// The intro picture alone (images/qovlogo.jpg), into `images_dir`.
+void make_intro_picture(const std::string& images_dir, const ShowTexts& texts);
 
 struct Canvas;
 // Draws the scene of the photograph called `name` (file name without folder
 // and ending) on a canvas of 320 x 240 drawing units.
 void draw_scene(const char* name, Canvas& c);
 
-// The photograph of every slide of the table, into the show folder
+// The photograph of every slide of the built-in table, into the show folder
 // (`show_dir` + the slide's path with '/' for '\').
 void make_photographs(const std::string& show_dir);
 
@@ -53,5 +55,5 @@ void draw_badge(Canvas& c, float cx, float cy, float turn);
 // The sizes of the desktop icon, in pixels a side.
 constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
 // The desktop icon, made from the logo's badge, as ICON_DIR/<n>x<n>/apps/report.png
-// for each of ICON_SIZES.
+// for each of ICON_SIZES. A file that cannot be written throws std::runtime_error.
 void make_icons(const std::string& icons_dir);

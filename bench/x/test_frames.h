@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace bench {
 

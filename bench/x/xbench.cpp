@@ -8,6 +8,8 @@
 //   playback window; a long one makes this the soak run.
 //   XBENCH_SCREEN=WIDTHxHEIGHT@HZ gives the screen a RandR mode (640x480@60);
 //   XBENCH_ONLY_PLAYBACK=1 skips the present and start-up figures;
+//   XBENCH_OWN_SHOW_STARTUP=FOLDER measures only the start-up of
+//   `report FOLDER` beside the built-in show's (bench/maker/run);
 //   REPORT_RENDERER picks the program's path and the bare loop's beside it.
 #include <dirent.h>
 #include <fcntl.h>
@@ -262,6 +264,28 @@ void measure_startup(int repetitions) {
   put("startup_ms_bare_sdl", median(bare));
 }
 
+// Exec to the first frame shown, for `report OWN_SHOW` started in another
+// folder (a show of one's own, its table read from slides.txt and each
+// photograph looked for) beside `report` in the built-in show's folder,
+// interleaved.
+void measure_startup_own_show(int repetitions, const std::string& own_show) {
+  std::vector<double> builtin, own;
+  for (int r = 0; r < repetitions; ++r) {
+    const std::pair<std::vector<std::string>, std::string> runs[] = {{{build_dir + "/report"}, show()},
+                                                                     {{build_dir + "/report", own_show}, "/"}};
+    for (const auto& run_of : runs) {
+      Child run = spawn(run_of.first, run_of.second, {"SDL_AUDIODRIVER=dummy"});
+      long long first = wait_first_present(run, 20);
+      if (first > 0) (run_of.first.size() == 1 ? builtin : own).push_back((first - run.started_ns) / 1e6);
+      kill(run.pid, SIGKILL);
+      finish(run, 5);
+      clean(run);
+    }
+  }
+  put("startup_ms_builtin_show", median(builtin));
+  put("startup_ms_own_show", median(own));
+}
+
 // The frame each present belongs to: the number of paced sleeps before it.
 struct Frames {
   std::vector<long long> ends;                  // each frame's end (its paced sleep's return)
@@ -505,6 +529,11 @@ int main(int argc, char** argv) {
     if (!xrandr::set_mode(connection, screen_width, screen_height, screen_hz))
       std::fprintf(stderr, "xbench: no %dx%d mode at %g Hz\n", screen_width, screen_height, screen_hz);
     XCloseDisplay(connection);
+  }
+  if (const char* own_show = std::getenv("XBENCH_OWN_SHOW_STARTUP")) {
+    measure_startup_own_show(repetitions, own_show);
+    xvfb::stop(server);
+    return 0;
   }
   bool soak = seconds > 60;
   bool only_playback = std::getenv("XBENCH_ONLY_PLAYBACK") != nullptr;

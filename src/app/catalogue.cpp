@@ -2,7 +2,7 @@
 #include "app/catalogue.h"
 
 #include "image/report_fatal.h"
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 
 namespace {
 // The size a button's images are drawn at.

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "image/report_fatal.h"
+#include "layout/screen_layout.h"
 #include "platform/process.h"
-#include "platform/screen_layout.h"
 
 namespace {
 constexpr std::uint32_t RED_MASK = 0x00FF0000u;

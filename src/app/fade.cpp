@@ -1,7 +1,7 @@
 // halve_brightness, word by word so that the compiler vectorises it.
 #include "app/fade.h"
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 
 void halve_brightness(std::uint32_t* pixels) {
   // Shifting the whole word moves each byte's lowest bit into the top of the

@@ -30,7 +30,7 @@ void draw_program_cursor(const Run& run) {
 // before it (a display that let messages through) skips the loop.
 void enter_player(Run& run) {
   sample_cursor(run.input);
-  show_first_slide(run.art, slide_table, framebuffer);
+  show_first_slide(run.art, run.slides.table, framebuffer);
   draw_program_cursor(run);
   run.phase = run.input.quit_requested == 0 ? RunPhase::player : RunPhase::fade;
   run.frame = 0;
@@ -50,7 +50,7 @@ bool frame_loop_iteration(Run& run) {
   restore_cursor(framebuffer, cursor_save_under, run.input.cursor_x, run.input.cursor_y);
   sample_cursor(run.input);
   draw_logo_frame(run.logo_strip, framebuffer, run.anim_tick);
-  update_player_controls(run.controls, run.input, run.art, slide_table, framebuffer);
+  update_player_controls(run.controls, run.input, run.art, run.slides.table, framebuffer);
   run.input.click_pending = 0;  // a release no control used in this frame is dropped
   draw_program_cursor(run);
   present_frame(run.display, framebuffer);
@@ -89,15 +89,16 @@ void load_logo_strip(FrameStrip& strip) {
   load_frame_strip(strip);
 }
 
-void start_run(Run& run, win::InstanceHandle instance, int show_command) {
+void start_run(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options) {
   run = Run{};
+  run.options = options;
   // 1. The music service plays on a thread of its own from here on.
   music::music_startup();
   music::music_init();
   music::music_start_background_play(0);
 
   // 2-4. The show, the logo animation and its tick.
-  build_slide_table();
+  build_slide_table(run.slides, run.options.show_name);
   run.controls.current_slide = 0;
   load_logo_strip(run.logo_strip);
   run.anim_tick = 0;
@@ -143,16 +144,16 @@ bool advance_run(Run& run) {
   return false;
 }
 
-int run_program(Run& run, win::InstanceHandle instance, int show_command) {
-  start_run(run, instance, show_command);
+int run_program(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options) {
+  start_run(run, instance, show_command, options);
   while (advance_run(run)) {
   }
   return run.exit_code;
 }
 
-int program_entry(Run& run, win::InstanceHandle instance, int show_command) {
+int program_entry(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options) {
   try {
-    return run_program(run, instance, show_command);
+    return run_program(run, instance, show_command, options);
   } catch (const ptc::DynamicError& error) {
     // The music has started and the pixel format exists; the format is
     // released, the rest ends with the process.

@@ -6,14 +6,17 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "app/catalogue.h"
 #include "app/display.h"
 #include "image/logo_strip.h"
+#include "layout/screen_layout.h"
 #include "platform/music.h"
 #include "platform/window_system.h"
 #include "player/input_state.h"
 #include "player/player_controls.h"
+#include "player/slide_table.h"
 
 // Makes the logo strip of the run (ten 70 x 70 frames, images\01000N.tga)
 // in `strip` and loads its frames.
@@ -27,6 +30,11 @@ enum class RunPhase {
   ended,   // torn down; `Run::exit_code` holds the code
 };
 
+// What a run is told before it starts.
+struct RunOptions {
+  std::string show_name = ".";  // the show folder as the user named it, for the slide table's messages
+};
+
 // Everything a run keeps from start-up to its end, but the frame being
 // built and the cursor's save-under (render/framebuffer.h), which are made
 // before it. A fresh record is a fresh run.
@@ -34,6 +42,8 @@ struct Run {
   RunPhase phase = RunPhase::ended;
   int frame = 0;  // within the intro or the fade
   int exit_code = 0;
+  RunOptions options;
+  ShowSlides slides;      // the show's slide table
   Artwork artwork;        // the 21 pictures of the catalogue
   PlayerArt art{};        // the player's view of them
   FrameStrip logo_strip;  // the animated logo
@@ -49,7 +59,7 @@ struct Run {
 // Start-up, steps 1 to 9: music, slide table, logo strip, artwork, the
 // module, pixel format, window and console. Throws ptc::DynamicError when
 // the window cannot be created. The run then stands before its first intro frame.
-void start_run(Run& run, win::InstanceHandle instance, int show_command);
+void start_run(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options);
 
 // Presents the run's next frame: an intro frame (after the 300th, the first
 // player screen is composed, not presented), one iteration of the frame
@@ -59,9 +69,9 @@ bool advance_run(Run& run);
 
 // The run from start to end in `run`; returns the exit code. Throws
 // ptc::DynamicError when the window cannot be created.
-int run_program(Run& run, win::InstanceHandle instance, int show_command);
+int run_program(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options);
 
 // The program's entry: runs the show in `run` and returns the exit code. A
 // window that cannot be created ends the run with "could not create window"
 // (and why) and 1.
-int program_entry(Run& run, win::InstanceHandle instance, int show_command);
+int program_entry(Run& run, win::InstanceHandle instance, int show_command, const RunOptions& options = {});

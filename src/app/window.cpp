@@ -1,8 +1,8 @@
 // The program's window, its window procedure and the per-frame pointer sample.
 #include "app/window.h"
 
+#include "layout/screen_layout.h"
 #include "platform/display_console.h"
-#include "platform/screen_layout.h"
 
 namespace {
 constexpr const char* WINDOW_CLASS_NAME = "WNDPROC_EXAMPLE_WINDOW";

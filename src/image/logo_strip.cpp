@@ -16,7 +16,7 @@ void load_frame_strip(FrameStrip& strip) {
     char name[256];
     std::snprintf(name, sizeof name, "%s%u%s", strip.name_prefix, i, strip.name_suffix);
     // Each frame must be a 32-bit 70 x 70 picture: exactly one slot of the strip.
-    load_image_checked(name, scratch, LOGO_SIZE, LOGO_SIZE);
+    load_image_checked(name, scratch, STRIP_FRAME_SIDE, STRIP_FRAME_SIDE);
     std::memcpy(strip.pixels.get() + std::size_t{LOGO_FRAME_WORDS} * i, scratch.pixels.get(),
                 LOGO_FRAME_WORDS * sizeof(std::uint32_t));
     scratch.pixels.reset();

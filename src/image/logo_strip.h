@@ -5,8 +5,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/screen_layout.h"
-
 struct FrameStrip {
   std::int32_t width = 0;                   // frame width
   std::int32_t height = 0;                  // frame height
@@ -18,8 +16,11 @@ struct FrameStrip {
   const char* name_suffix = nullptr;  // file name after it
 };
 
-constexpr std::uint32_t LOGO_FRAME_WORDS = LOGO_SIZE * LOGO_SIZE;  // 19,600 bytes
-constexpr std::uint32_t LOGO_TICKS = 40;                           // 10 frames x 4
+// Every frame of a strip is a 70 x 70 picture in a slot of that size (19,600
+// bytes), whatever the record's width and height say.
+constexpr std::int32_t STRIP_FRAME_SIDE = 70;
+constexpr std::uint32_t LOGO_FRAME_WORDS = STRIP_FRAME_SIDE * STRIP_FRAME_SIDE;
+constexpr std::uint32_t LOGO_TICKS = 40;  // 10 frames x 4
 
 // Allocates the strip's pixels and loads frames prefix0suffix ... prefix(n-1)suffix.
 // A frame that cannot be loaded, or is not a 32-bit 70 x 70 picture, ends the program.

@@ -8,10 +8,10 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/frame_clock.h"
-#include "platform/screen_layout.h"
 
 struct ptc::PixelFormat {
   int bits;
@@ -41,8 +41,8 @@ constexpr int POOL_SIZE = 8;
 ptc::PixelFormat formats[POOL_SIZE];
 ptc::Palette palettes[POOL_SIZE];
 ptc::Console the_console;
-// The frame as the console last took it, row for row.
-std::uint32_t last_frame[SCREEN_PIXELS];
+// The frame as the console last took it, row for row; made when it opens.
+std::vector<std::uint32_t> last_frame;
 
 void widen(FrameBand& band, int top, int end) {
   if (top >= end) return;
@@ -58,7 +58,7 @@ void note_changed_rows(ptc::Console& console, const std::uint8_t* frame, int pit
   int top = console.height, end = 0;
   for (int y = 0; y < console.height; ++y) {
     const std::uint8_t* from = frame + static_cast<std::ptrdiff_t>(y) * pitch;
-    auto* kept = reinterpret_cast<std::uint8_t*>(last_frame + static_cast<std::ptrdiff_t>(y) * console.width);
+    auto* kept = reinterpret_cast<std::uint8_t*>(last_frame.data() + static_cast<std::ptrdiff_t>(y) * console.width);
     if (std::memcmp(from, kept, row_bytes) == 0) continue;
     std::memcpy(kept, from, row_bytes);
     top = std::min(top, y);
@@ -125,9 +125,10 @@ bool set_console_option(Console* console, const char* option) {
 
 bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat*, int) {
   if (console == nullptr || window == nullptr || console->open) return false;
-  if (width <= 0 || height <= 0 || width > SCREEN_WIDTH || height > SCREEN_HEIGHT) return false;
+  if (width <= 0 || height <= 0) return false;
   console->width = width;
   console->height = height;
+  last_frame.assign(static_cast<std::size_t>(width) * height, 0u);
   DisplayTiming timing =
       backend_start_output(OutputMode{width, height, console->fullscreen, console->accelerated_allowed});
   console->clock = make_frame_clock(timing.refresh_ns, timing.vsync);

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 
 struct ButtonArt {
   const std::uint32_t* hover;  // while the cursor is in the button's zone

@@ -2,7 +2,7 @@
 // credits panel, the autoplay timer and the invisible quit zone.
 #include "player/player_controls.h"
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "player/slides.h"
 #include "render/blit.h"
 
@@ -38,15 +38,16 @@ void compose_current_slide(Step& s) {
   compose_slide(*s.slides.entries[s.c.current_slide], s.art.background, s.frame, s.art.font, s.art.corner);
 }
 
-// Play, fwd and the timer go down the table: 0, 33, 32, ... 1, 0.
+// Play, fwd and the timer go down the table: 0, 33, 32, ... 1, 0 for the
+// built-in show, around the show's own count for any other.
 void step_down(Step& s) {
-  s.c.current_slide = s.c.current_slide == 0 ? SLIDE_COUNT - 1 : s.c.current_slide - 1;
+  s.c.current_slide = s.c.current_slide == 0 ? s.slides.count - 1 : s.c.current_slide - 1;
   compose_current_slide(s);
 }
 
 // rwd goes back up to the slide shown before.
 void step_up(Step& s) {
-  s.c.current_slide = s.c.current_slide == SLIDE_COUNT - 1 ? 0 : s.c.current_slide + 1;
+  s.c.current_slide = s.c.current_slide + 1 >= s.slides.count ? 0 : s.c.current_slide + 1;
   compose_current_slide(s);
 }
 

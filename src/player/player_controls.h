@@ -13,7 +13,7 @@ enum HoverZone : std::uint8_t { ZONE_NONE, ZONE_PLAY, ZONE_RWD, ZONE_FWD, ZONE_S
 
 // The controls' state, kept by the run for its whole length.
 struct PlayerControls {
-  std::uint32_t current_slide = 0;               // the slide on screen
+  std::uint32_t current_slide = 0;               // the slide on screen, 0 to the table's count - 1
   std::uint8_t hover_zone = ZONE_NONE;           // zone under the cursor this frame
   std::uint8_t previous_hover_zone = ZONE_NONE;  // and in the frame before
   std::uint8_t autoplay_on = 0;                  // the show advances by itself

@@ -1,6 +1,7 @@
 // The built-in show: 34 slides, each a photograph and five caption lines.
-// Used by the player (start-up fills the table, the controls step through it)
-// and by the show generator in content/, which renders each photograph.
+// Used by the player (start-up fills the table with them when the show
+// folder brings no table of its own, the controls step through it) and by
+// the show generator in content/, which renders each photograph.
 //
 // The show runs 0, 33, 32, ... 1, so entry 0 is the first picture and
 // entry 1 the last. Every caption line is filled out with spaces, because
@@ -260,10 +261,7 @@ const Slide slides[SLIDE_COUNT] = {
 
 }  // namespace
 
-SlideTable slide_table;
-
-void build_slide_table() {
-  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) slide_table.entries[k] = &slides[k];
+void fill_builtin_slide_table(SlideTable& table) {
+  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) table.entries[k] = &slides[k];
+  table.count = SLIDE_COUNT;
 }
-
-void reset_slide_table() { slide_table = SlideTable{}; }

@@ -2,12 +2,9 @@
 #include "player/slides.h"
 
 #include "image/image.h"
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "render/blit.h"
 #include "render/text.h"
-
-static_assert(sizeof(Slide::caption_lines) / sizeof(Slide::caption_lines[0]) == CAPTION_LINES,
-              "a slide has a caption line for each line of the caption area");
 
 void compose_slide(const Slide& slide, const std::uint32_t* background, std::uint32_t* frame, const std::uint32_t* font,
                    const std::uint32_t* corner_sprite) {

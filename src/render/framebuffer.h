@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 
 // 640 x 480 pixels, rows top first, pitch 640; pixel (x, y) is x + 640 * y.
 // Each pixel is blue in bits 0-7, green 8-15, red 16-23, bits 24-31 not shown.

@@ -1,7 +1,10 @@
 // The animated logo: one frame of the strip per player frame.
 #include "render/logo.h"
 
+#include "layout/screen_layout.h"
 #include "render/blit.h"
+
+static_assert(LOGO_SIZE == STRIP_FRAME_SIDE, "the logo's block is one frame slot of the strip");
 
 void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_t& anim_tick) {
   // The cycle is ten frames of four ticks whatever the strip holds: a strip of

@@ -3,7 +3,7 @@
 // glyph pixels of value 0 let the caption panel show through.
 #include "render/text.h"
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "render/blit.h"
 
 namespace {
@@ -11,20 +11,8 @@ namespace {
 // Where the cell of `c` starts in the font image, or nullptr for a byte
 // without a glyph.
 const std::uint32_t* glyph_cell(const std::uint32_t* font, unsigned char c) {
-  int column;
-  int row;
-  if (c >= 'A' && c <= 'Z') {
-    column = FONT_CELL_PITCH * (c - 'A');
-    row = FONT_LETTER_ROW;
-  } else if (c >= '0' && c <= '9') {
-    column = FONT_CELL_PITCH * (c - '0');
-    row = FONT_SECOND_ROW;
-  } else if (c >= '\'' && c <= '/') {  // ' ( ) * + , - . /
-    column = FONT_PUNCTUATION_COLUMN + FONT_CELL_PITCH * (c - '\'');
-    row = FONT_SECOND_ROW;
-  } else {
-    return nullptr;
-  }
+  int column = 0, row = 0;
+  if (!font_glyph_cell(c, column, row)) return nullptr;
   return font + column + std::size_t{FONT_IMAGE_WIDTH} * row;
 }
 

@@ -1,5 +1,5 @@
-// The show generator is deterministic: run again into a fresh folder it
-// writes the very bytes the build wrote into the show folder.
+// The show maker is deterministic: run again into a fresh folder it writes
+// the very bytes of the built-in show the build wrote into the show folder.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -29,13 +29,13 @@ std::vector<std::string> files_in(const std::string& dir) {
 }  // namespace
 
 TEST(ContentBuild, TwoRunsOfTheGeneratorWriteIdenticalFiles) {
-  // The generator is built next to the show folder, in the content folder of the build.
-  std::string generator = fake::show_folder() + "/../content/make_show";
+  // The maker is built next to the show folder, in the content folder of the build.
+  std::string generator = fake::show_folder() + "/../content/report-make";
   ASSERT_EQ(access(generator.c_str(), X_OK), 0) << generator;
   char tmpl[] = "/tmp/report_show_XXXXXX";
   ASSERT_NE(mkdtemp(tmpl), nullptr);
   std::string again = tmpl;
-  ASSERT_EQ(std::system((generator + " " + again + " >/dev/null").c_str()), 0);
+  ASSERT_EQ(std::system((generator + " --builtin " + again + " >/dev/null").c_str()), 0);
 
   int compared = 0;
   for (const char* sub : {"images", "musik"}) {

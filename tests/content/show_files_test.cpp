@@ -86,10 +86,11 @@ TEST(ContentFiles, LogoFramesAreSeventyByTwentyBitTga) {
 TEST(ContentFont, EveryCharacterOfTheCaptionsHasAGlyph) {
   Picture font = read_tga32(disk_path("images\\fonte.tga"));
   ASSERT_TRUE(font.ok);
-  build_slide_table();
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   std::set<char> used;
   for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k)
-    for (const char* line : slide_table.entries[k]->caption_lines)
+    for (const char* line : table.entries[k]->caption_lines)
       for (const char* c = line; *c != 0; ++c) used.insert(*c);
   int checked = 0;
   for (char c : used) {

@@ -13,8 +13,10 @@ namespace {
 
 class SlideTableTest : public ::testing::Test {
  protected:
-  void SetUp() override { build_slide_table(); }
-  const Slide& slide(std::uint32_t k) { return *slide_table.entries[k]; }
+  // Built as start-up builds it, in a folder with no slides.txt.
+  void SetUp() override { build_slide_table(show_, "."); }
+  const Slide& slide(std::uint32_t k) { return *show_.table.entries[k]; }
+  ShowSlides show_;
 };
 
 bool drawn_or_gap(char c) {
@@ -24,9 +26,10 @@ bool drawn_or_gap(char c) {
 }  // namespace
 
 TEST_F(SlideTableTest, HoldsThirtyFourSlidesAndNothingAfterThem) {
-  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) ASSERT_NE(slide_table.entries[k], nullptr) << k;
-  for (int k = SLIDE_COUNT; k < SLIDE_TABLE_ROOM; ++k) EXPECT_EQ(slide_table.entries[k], nullptr) << k;
-  std::set<const Slide*> distinct(slide_table.entries, slide_table.entries + SLIDE_COUNT);
+  for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) ASSERT_NE(show_.table.entries[k], nullptr) << k;
+  for (int k = SLIDE_COUNT; k < SLIDE_TABLE_ROOM; ++k) EXPECT_EQ(show_.table.entries[k], nullptr) << k;
+  EXPECT_EQ(show_.table.count, SLIDE_COUNT);
+  std::set<const Slide*> distinct(show_.table.entries, show_.table.entries + SLIDE_COUNT);
   EXPECT_EQ(distinct.size(), SLIDE_COUNT);
 }
 

@@ -1,5 +1,6 @@
 // Frames the reference model expects and the comparison of captures with them.
 #include "expected_frames.h"
+#include "layout/screen_layout.h"
 
 #include <array>
 #include <sstream>

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) under a prefix of its
-# own, then checks what landed there: the program, the show it was built
-# with, the icon at every size, the desktop entry (valid, starting the
+# own, then checks what landed there: the program and the show maker with
+# their manual pages and copyright files, the show it was built with, the
+# icon at every size, the desktop entry (valid, starting the
 # installed program in the installed show folder) and the AppStream metainfo
 # (valid, naming the desktop entry).
 # Usage: check_install.sh BUILD_DIR STAGE_DIR TITLE APPSTREAM_ID ICON_SIZE...
@@ -17,9 +18,13 @@ DESTDIR="$stage" "${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >/dev/n
 root=$stage$prefix
 
 [ -x "$root/bin/report" ] || fail "no program in bin/"
+[ -x "$root/bin/report-make" ] || fail "no show maker in bin/"
 show=$root/share/report/show
-diff -r -x .made "$build/show" "$show" || fail "the installed show differs from the built one"
-[ ! -e "$show/.made" ] || fail "the build's stamp file was installed"
+diff -r "$build/show" "$show" || fail "the installed show differs from the built one"
+for page in report report-make; do
+  [ -f "$root/share/man/man1/$page.1.gz" ] || fail "no manual page $page.1.gz"
+  [ -f "$root/share/doc/$page/copyright" ] || fail "no copyright file for $page"
+done
 
 for n in "$@"; do
   icon=$root/share/icons/hicolor/${n}x${n}/apps/report.png

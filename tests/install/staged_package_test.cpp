@@ -1,16 +1,24 @@
-// The Debian package as dpkg-deb unpacks it into a staging root: its desktop
-// entry starts the packaged program in the packaged show folder, where the
-// intro shows in a real window and Escape ends the run with exit code 0; its
-// icons are the logo's badge on a transparent ground at every hicolor size.
+// The Debian packages as dpkg-deb unpacks them into a staging root: the
+// desktop entry starts the packaged program in the packaged show folder,
+// where the intro shows in a real window and Escape ends the run with exit
+// code 0; started with no argument in /, the program plays the show
+// installed beside it, and without one it says how to start; the packaged
+// maker makes a show the packaged player plays; the icons are the logo's
+// badge on a transparent ground at every hicolor size.
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/jpeg_encode.h"
+#include "support/program_run.h"
 #include "support/show_reading.h"
 #include "x_session.h"
 
@@ -60,6 +68,72 @@ TEST(StagedPackage, TheDesktopEntryStartsTheProgramWhichShowsTheIntroAndEndsWith
                                                                                  << report.error_output();
   ASSERT_TRUE(x.xdotool("key Escape"));
   EXPECT_EQ(report.wait(30s), 0) << report.error_output();
+}
+
+// Runs the staged `program` in `folder` under a private X server until the
+// intro picture of `show` fills the screen, then ends it with Escape.
+::testing::AssertionResult plays_the_intro_of(const std::string& show, const std::string& program,
+                                              const std::string& folder, const std::vector<std::string>& arguments) {
+  const show_reading::Picture intro = show_reading::read_jpeg(show + "/images/qovlogo.jpg");
+  if (intro.width != 640 || intro.height != 480) return ::testing::AssertionFailure() << "no intro picture in " << show;
+  e2e::XServer x;
+  if (!x.running()) return ::testing::AssertionFailure() << "no X server";
+  e2e::Process report(program, folder, {"DISPLAY=" + x.display(), "SDL_AUDIODRIVER=dummy"}, arguments);
+  if (!e2e::wait_until([&] { return x.capture() == intro.pixels; }, 20s))
+    return ::testing::AssertionFailure() << "the intro of " << show << " never showed\n" << report.error_output();
+  if (!x.xdotool("key Escape")) return ::testing::AssertionFailure() << "xdotool failed";
+  const int exit_code = report.wait(30s);
+  if (exit_code != 0)
+    return ::testing::AssertionFailure() << "exit code " << exit_code << "\n" << report.error_output();
+  return ::testing::AssertionSuccess();
+}
+
+// A temporary folder, removed with the value.
+struct TemporaryFolder {
+  std::filesystem::path path;
+  TemporaryFolder() {
+    char pattern[] = "/tmp/report-staged-XXXXXX";
+    path = mkdtemp(pattern);
+  }
+  ~TemporaryFolder() { std::filesystem::remove_all(path); }
+};
+
+TEST(StagedPackage, WithNoArgumentInTheRootFolderTheProgramPlaysTheShowInstalledBesideIt) {
+  EXPECT_TRUE(plays_the_intro_of(staged("/usr/share/report/show"), staged("/usr/bin/report"), "/", {}));
+}
+
+TEST(StagedPackage, WithNoShowInstalledBesideItTheProgramSaysHowToStart) {
+  TemporaryFolder alone;
+  std::filesystem::create_directories(alone.path / "bin");
+  std::filesystem::copy_file(staged("/usr/bin/report"), alone.path / "bin" / "report");
+  fixture::ProgramOutcome run = fixture::run_program_file((alone.path / "bin" / "report").string(), {}, "/",
+                                                          {"DISPLAY=", "SDL_AUDIODRIVER=dummy"});
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.errors, "report: no show in this folder and none installed in " + (alone.path / "bin").string() +
+                            "/../share/report/show; start it with: report FOLDER\n");
+}
+
+// The README's way: --init, captions written, the show made, and played.
+TEST(StagedPackage, ThePackagedMakerMakesAShowThePackagedPlayerPlays) {
+  TemporaryFolder home;
+  const std::filesystem::path source = home.path / "harbour";
+  std::filesystem::create_directories(source);
+  for (int k = 0; k < 3; ++k) {
+    std::vector<std::uint8_t> rgb(640 * 480 * 3, static_cast<std::uint8_t>(60 + 60 * k));
+    std::vector<std::uint8_t> jpeg = fixture::encode_jpeg(640, 480, 3, JCS_RGB, rgb);
+    std::ofstream(source / ("photo" + std::to_string(k) + ".jpg"), std::ios::binary)
+        .write(reinterpret_cast<const char*>(jpeg.data()), static_cast<std::streamsize>(jpeg.size()));
+  }
+  const std::string maker = staged("/usr/bin/report-make");
+  fixture::ProgramOutcome init = fixture::run_program_file(maker, {"--init", source.string()}, home.path.string());
+  ASSERT_EQ(init.exit_code, 0) << init.errors;
+  std::ofstream(source / "captions.txt", std::ios::app) << "\n[photo1.jpg]\nagain, with a caption\n";
+  fixture::ProgramOutcome made =
+      fixture::run_program_file(maker, {source.string(), (home.path / "harbour-show").string()}, home.path.string());
+  ASSERT_EQ(made.exit_code, 0) << made.errors;
+  EXPECT_NE(made.output.find("a show of 4 slides"), std::string::npos) << made.output;
+  EXPECT_TRUE(plays_the_intro_of((home.path / "harbour-show").string(), staged("/usr/bin/report"), "/",
+                                 {(home.path / "harbour-show").string()}));
 }
 
 TEST(StagedPackage, TheIconIsTheLogosBadgeOnATransparentGroundAtEveryHicolorSize) {

@@ -29,6 +29,7 @@ struct FormCase {
   int blocks;
   std::vector<std::string> photos;  // of those blocks
   std::vector<std::vector<std::string>> lines;
+  std::vector<std::string> warnings = {};
 };
 
 const FormCase form_cases[] = {
@@ -46,8 +47,15 @@ const FormCase form_cases[] = {
      "\n\n[a.jpg]\n  5:40 am, 'ok' (1/2)+*-.  \n",
      1,
      {"a.jpg"},
-     {{"5:40 AM, 'OK' (1/2)+*-."}}},
-    {"CommentInsideABlock", "[a.jpg]\nONE\n# not shown\nTWO\n", 1, {"a.jpg"}, {{"ONE", "TWO"}}},
+     {{"5:40 AM, 'OK' (1/2)+*-."}},
+     {"captions.txt:4: warning: the font has no colon: \"5:40 AM, 'OK' (1/2)+*-.\" shows as \"5 40 AM, 'OK' "
+      "(1/2)+*-.\"; write \"5.40 AM, 'OK' (1/2)+*-.\" for a dot"}},
+    {"CommentInsideABlock",
+     "# above the blocks\n[a.jpg]\nONE\n# not shown\nTWO\n",
+     1,
+     {"a.jpg"},
+     {{"ONE", "TWO"}},
+     {"captions.txt:4: warning: \"# not shown\" starts with # and is a comment: it is not shown (the font has no #)"}},
     {"NoLinesAndFiveLines",
      "[a.jpg]\n[b.jpg]\n1\n2\n3\n4\n5\n",
      2,
@@ -63,7 +71,7 @@ TEST_P(CaptionForms, GiveTheBlocksAsTheFontDrawsThem) {
   const FormCase& c = GetParam();
   std::vector<SourceError> errors;
   std::vector<CaptionBlock> blocks = read_captions(show_with(c.text, c.blocks), "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{});
+  EXPECT_EQ(error_texts(errors), c.warnings);
   ASSERT_EQ(blocks.size(), 34u);
   for (int b = 0; b < c.blocks; ++b) {
     EXPECT_EQ(blocks[b].photo, c.photos[b]);
@@ -113,22 +121,33 @@ TEST(Captions, EveryProblemIsListedWithItsFileAndLine) {
   }
 }
 
-TEST(Captions, ASlideTooManyOrTooFewIsNamed) {
-  std::vector<SourceError> errors;
-  read_captions(show_with("", 0) + "[extra.jpg]\n", "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{"captions.txt:69: 35 slides, and a show has exactly 34"});
-
-  errors.clear();
-  std::string short_show = show_with("", 1);  // 33 blocks of two lines each
-  read_captions(short_show, "captions.txt", errors);
-  EXPECT_EQ(error_texts(errors), std::vector<std::string>{"captions.txt:66: 33 slides, and a show has exactly 34"});
+TEST(Captions, AShowHasOneToFiftySlides) {
+  auto blocks = [](int n) {
+    std::string text = "# the show\n";
+    for (int k = 0; k < n; ++k) text += "[photo.jpg]\nLINE\n";
+    return text;
+  };
+  for (int n : {1, 12, 50}) {
+    std::vector<SourceError> errors;
+    EXPECT_EQ(read_captions(blocks(n), "captions.txt", errors).size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(error_texts(errors), std::vector<std::string>{}) << n << " slides";
+  }
+  const std::pair<int, const char*> refused[] = {
+      {0, "captions.txt:1: 0 slides, and a show has 1 to 50"},
+      {51, "captions.txt:102: 51 slides, and a show has 1 to 50"},  // at the 51st block
+  };
+  for (const auto& r : refused) {
+    std::vector<SourceError> errors;
+    read_captions(blocks(r.first), "captions.txt", errors);
+    EXPECT_EQ(error_texts(errors), std::vector<std::string>{r.second});
+  }
 }
 
-TEST(Captions, LinesAreCentredInTwentyThreeCharactersLikeTheBuiltInOnes) {
+TEST(Captions, LinesAreCentredInTheTwentyFourCharactersOfALine) {
   const std::pair<const char*, const char*> cases[] = {
-      {"TIDEWIRE 24", "      TIDEWIRE 24      "},
-      {"THE EVENING SUN.", "   THE EVENING SUN.    "},  // an odd space goes to the right
-      {"A REPORT IN 34 PICTURES", "A REPORT IN 34 PICTURES"},
+      {"TIDEWIRE 24", "      TIDEWIRE 24       "},  // an odd space goes to the right
+      {"THE EVENING SUN.", "    THE EVENING SUN.    "},
+      {"A REPORT IN 34 PICTURES", "A REPORT IN 34 PICTURES "},
       {"FOUR HOURS NORTH ON THE ", "FOUR HOURS NORTH ON THE "},  // 24 stays 24
   };
   for (const auto& c : cases) EXPECT_EQ(filled_caption_line(c.first), c.second);

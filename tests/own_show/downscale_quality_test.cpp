@@ -98,7 +98,7 @@ TEST(DownscaleQuality, CloseToALanczosResizeAndFarFromNearestPixels) {
 }
 
 TEST(DownscaleQuality, ACameraSizedJpegFitsCloseToTheReferenceOfItsFullPicture) {
-  // 4000 x 3000, read by libjpeg at a quarter of its size before averaging.
+  // 4000 x 3000, read by libjpeg at an eighth of its size before averaging.
   Detailed d = detailed_picture(4000, 3000);
   own_show_fixture::Rgb8Picture stored{4000, 3000, d.rgb.rgb};
   std::vector<std::uint8_t> file = own_show_fixture::jpeg_file(stored, 0, false, 92);

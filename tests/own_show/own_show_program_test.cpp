@@ -1,7 +1,7 @@
-// A program built with a generated slide table (this test's executable is
-// linked with the table make_show wrote for the test show folder), run on
-// the generated show and compared frame by frame, pixel for pixel, with the
-// screen model fed with the slides the show source gives by the rules.
+// The program run on a show folder report-make wrote from the test's source
+// folder (with its slides.txt), compared frame by frame, pixel for pixel,
+// with the screen model fed with the slides the show source gives by the
+// rules.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "own_show/expected_slides.h"
 #include "own_show/show_source_fixture.h"
 #include "support/fake_platform.h"
 #include "support/show_model.h"
@@ -24,39 +25,6 @@ const std::string SHOW = OWN_SHOW_DIR;
 
 // Frame k of the player loop.
 constexpr int at(int k) { return LOOP + k; }
-
-// The name the show gives block k's photograph: the original's stem in
-// lower case, other characters as one underscore, a camera's shared leading
-// word dropped to keep within 18 characters, and a number added to a name
-// already taken by an earlier block.
-std::string shown_photo(int k) {
-  if (k == 1) return "images\\beach_day_1.jpg";                      // "Beach day 1.JPG"
-  if (k == 2) return "images\\beach_day_1_2.jpg";                    // "beach-day-1.jpeg", the same name once more
-  return "images\\20240612_1530" + std::to_string(10 + k) + ".jpg";  // "IMG_20240612_1530nn.JPG"
-}
-
-// A caption line as the table holds it: in capitals, centred in the 23
-// columns of the caption, the odd space on the right (only the left padding
-// moves glyphs; a line of 24 fills the width and is not padded).
-std::string shown_line(const std::string& line) {
-  std::string text;
-  for (char c : line) text += c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-  std::size_t width = 23, left = text.size() < width ? (width - text.size()) / 2 : 0;
-  return std::string(left, ' ') + text + std::string(width > left + text.size() ? width - left - text.size() : 0, ' ');
-}
-
-// The slides of the test show: block k of captions.txt is table entry
-// (34 - k) mod 34, the lines after the block's last one are empty.
-std::vector<model::ShowSlide> expected_slides() {
-  std::vector<model::ShowSlide> slides(34);
-  for (int k = 0; k < 34; ++k) {
-    model::ShowSlide& slide = slides[static_cast<std::size_t>((34 - k) % 34)];
-    slide.photo = shown_photo(k);
-    std::vector<std::string> lines = caption_of(k);
-    for (std::size_t i = 0; i < lines.size(); ++i) slide.lines[i] = shown_line(lines[i]);
-  }
-  return slides;
-}
 
 // Runs the program on the generated show with `script`, keeping frames
 // `keep`, and compares every frame it presents with the model's.

@@ -1,12 +1,16 @@
 // Photographs made into slide photographs: the EXIF orientation in all eight
-// values, the centre crop to 4 : 3, a downscale that averages areas, and
-// the pictures the project's own readers do not take (CMYK JPEG, PNG).
+// values and the time a picture was taken, the centre crop to 4 : 3, a
+// downscale that averages areas, and the pictures the project's own readers
+// do not take (CMYK JPEG, PNG, WebP).
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
+#include "exif.h"
+#include "own_show/photo_formats.h"
 #include "own_show/show_source_fixture.h"
 #include "photo_fit.h"
 
@@ -155,7 +159,7 @@ TEST(PhotoFit, APngIsReadAndItsTransparentPartsLieOnWhite) {
 TEST(PhotoFit, WhatIsNoPictureIsRefusedWithAReason) {
   std::vector<std::uint8_t> whole = jpeg_file(upright_photo(8));
   const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
-      {{'h', 'e', 'l', 'l', 'o'}, "not a JPEG or PNG picture"},
+      {{'h', 'e', 'l', 'l', 'o'}, "not a JPEG, PNG, HEIC or WebP picture"},
       {std::vector<std::uint8_t>(whole.begin(), whole.begin() + static_cast<long>(whole.size()) / 2),
        "a JPEG that ends before its picture does"},
       {{0xFF, 0xD8, 0xFF, 0xD9}, "not a readable JPEG"},
@@ -167,4 +171,40 @@ TEST(PhotoFit, WhatIsNoPictureIsRefusedWithAReason) {
     EXPECT_FALSE(fit_photograph(c.first, 320, 240, fitted, why));
     EXPECT_EQ(why.rfind(c.second, 0), 0u) << why;
   }
+}
+
+TEST(PhotoFit, ReadsWhenAPictureWasTaken) {
+  const Rgb8Picture p = upright_photo(0);
+  std::vector<std::uint8_t> no_clock = jpeg_taken_at(p, "0000:00:00 00:00:00");  // a camera without a clock
+  std::vector<std::uint8_t> cut = jpeg_taken_at(p, "2025:06:12 07:15:00");
+  cut[5] = static_cast<std::uint8_t>(cut[5] - 10);  // the segment ends inside the date
+  const std::pair<std::vector<std::uint8_t>, const char*> cases[] = {
+      {jpeg_taken_at(p, "2025:06:12 07:15:00"), "2025:06:12 07:15:00"},
+      {jpeg_file(p, 6, true), ""},
+      {no_clock, ""},
+      {cut, ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(photo_exif(c.first).date_taken, c.second);
+}
+
+// Decoded at a quarter of its size while it is read, a camera-sized WebP
+// still fits as the same picture in JPEG does at its full size.
+TEST(PhotoFit, ALargeWebpIsDecodedSmallerAndFitsAsTheSameJpegDoes) {
+  Rgb8Picture large{1600, 1200, std::vector<std::uint8_t>(1600 * 1200 * 3)};
+  std::uint32_t seed = 99;
+  for (std::size_t i = 0; i < large.rgb.size(); i += 3) {
+    const int x = static_cast<int>(i / 3 % 1600), y = static_cast<int>(i / 3 / 1600);
+    seed = seed * 1664525u + 1013904223u;
+    const int grain = static_cast<int>(seed >> 28) - 8;
+    large.rgb[i] = static_cast<std::uint8_t>(std::clamp(x / 8 + grain, 0, 255));
+    large.rgb[i + 1] = static_cast<std::uint8_t>(std::clamp(y / 6 + grain, 0, 255));
+    large.rgb[i + 2] = static_cast<std::uint8_t>(std::clamp((x / 40 + y / 40) % 2 * 200 + grain, 0, 255));
+  }
+  RgbPicture from_webp, from_jpeg;
+  std::string why;
+  ASSERT_TRUE(fit_photograph(webp_file(large), 320, 240, from_webp, why)) << why;
+  ASSERT_TRUE(fit_photograph(jpeg_file(large, 0, false, 92), 320, 240, from_jpeg, why)) << why;
+  double sum = 0;
+  for (std::size_t i = 0; i < from_jpeg.rgb.size(); ++i) sum += std::abs(from_webp.rgb[i] - from_jpeg.rgb[i]);
+  EXPECT_LE(sum / from_jpeg.rgb.size(), 3);
 }

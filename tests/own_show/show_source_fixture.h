@@ -177,11 +177,11 @@ inline std::vector<std::string> caption_of(int k) {
   return {"slide " + std::to_string(k + 1)};
 }
 
-// captions.txt of the valid show: comments, blank lines between blocks and a
-// blank line kept inside block 0.
-inline std::string captions_text() {
+// captions.txt of the valid show of `count` slides: comments, blank lines
+// between blocks and a blank line kept inside block 0.
+inline std::string captions_text(int count = 34) {
   std::string t = "# The captions of the test show.\n\n";
-  for (int k = 0; k < 34; ++k) {
+  for (int k = 0; k < count; ++k) {
     t += "[" + photo_file(k) + "]\n";
     for (const std::string& l : caption_of(k)) t += l + "\n";
     t += "\n";
@@ -189,15 +189,16 @@ inline std::string captions_text() {
   return t;
 }
 
-// Writes the valid show source into the existing folder `dir`.
-inline void write_show_source(const std::string& dir) {
-  for (int k = 0; k < 34; ++k) {
+// Writes the valid show source of `count` slides (1 to 50) into the
+// existing folder `dir`.
+inline void write_show_source(const std::string& dir, int count = 34) {
+  for (int k = 0; k < count; ++k) {
     PhotoSpec s = photo_spec(k);
     int o = s.orientation == 0 ? 1 : s.orientation;
     write_bytes(dir + "/" + photo_file(k),
                 jpeg_file(stored_for(upright_photo(k), o), s.orientation, s.little_endian_exif));
   }
-  std::string t = captions_text();
+  std::string t = captions_text(count);
   write_bytes(dir + "/captions.txt", std::vector<std::uint8_t>(t.begin(), t.end()));
 }
 

@@ -20,8 +20,9 @@
 
 namespace {
 
-const show::Rect CAPTION_PANEL{30, 105, 320, 180};
-const show::Rect PHOTO_AREA{21, 221, 320, 240};
+const show::Rect CAPTION_PANEL = show::rect_of(CAPTION_RECT);
+const show::Rect PHOTO_AREA = show::rect_of(PHOTO_RECT);
+const show::Rect LOGO_BLOCK = show::rect_of(LOGO_RECT);
 
 bool in(const show::Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y >= r.y && y < r.y + r.h; }
 
@@ -32,7 +33,7 @@ class ShowFolder : public ::testing::Test {
     fake::begin_recording(fake::RunOptions{});
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
     ASSERT_EQ(chdir(fake::show_folder().c_str()), 0);
-    build_slide_table();
+    build_slide_table(show_, ".");
     load_artwork_catalogue(artwork_);
     art_ = player_art(artwork_);
   }
@@ -49,6 +50,7 @@ class ShowFolder : public ::testing::Test {
 
  protected:
   PlayerArt art_{};
+  ShowSlides show_;
 
  private:
   Artwork artwork_;
@@ -57,7 +59,7 @@ class ShowFolder : public ::testing::Test {
 
 TEST_F(ShowFolder, TheFirstScreenIsTheBackgroundOutsideTheCaptionPanelAndThePhoto) {
   fill_random();
-  show_first_slide(art_, slide_table, framebuffer);
+  show_first_slide(art_, show_.table, framebuffer);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       if (!in(CAPTION_PANEL, x, y) && !in(PHOTO_AREA, x, y)) {
@@ -69,8 +71,8 @@ TEST_F(ShowFolder, TheFirstScreenIsTheBackgroundOutsideTheCaptionPanelAndThePhot
 TEST_F(ShowFolder, CompositionWritesOnlyItsTwoAreasAndDependsOnlyOnTheSlide) {
   fill_random();
   std::vector<std::uint32_t> before = snapshot();
-  compose(*slide_table.entries[5]);
-  compose(*slide_table.entries[12]);
+  compose(*show_.table.entries[5]);
+  compose(*show_.table.entries[12]);
   std::vector<std::uint32_t> a_then_b = snapshot();
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
@@ -79,11 +81,16 @@ TEST_F(ShowFolder, CompositionWritesOnlyItsTwoAreasAndDependsOnlyOnTheSlide) {
       }
 
   fill_random();
-  compose(*slide_table.entries[12]);
+  compose(*show_.table.entries[12]);
   EXPECT_EQ(snapshot(), a_then_b);
   EXPECT_EQ(show::slide_on_screen(framebuffer), 12);
   // The panel right of the photograph, rows 221-284, is the restored background.
-  EXPECT_TRUE(show::region_equals(framebuffer, {341, 221, 9, 64}, background()));
+  // The caption panel's columns right of the photograph, in the rows they share.
+  const int photo_end = PHOTO_AREA.x + PHOTO_AREA.w, panel_end = CAPTION_PANEL.x + CAPTION_PANEL.w;
+  EXPECT_TRUE(show::region_equals(framebuffer,
+                                  {photo_end, PHOTO_AREA.y, panel_end - photo_end,
+                                   CAPTION_PANEL.y + CAPTION_PANEL.h - PHOTO_AREA.y},
+                                  background()));
 }
 
 // The caption band of line `line`: rows 106 + 15 * line to 116 + 15 * line.
@@ -92,21 +99,23 @@ show::Rect band(int line) { return {30, 106 + 15 * line, 320, 11}; }
 TEST_F(ShowFolder, BlankLinesDrawNothing) {
   // Entry 30 ends in the six-tab line; every entry that refers to the shared
   // line of 23 spaces leaves that band as the background.
-  compose(*slide_table.entries[30]);
+  compose(*show_.table.entries[30]);
   EXPECT_TRUE(show::region_equals(framebuffer, band(4), background()));
 
   const char* spaces = nullptr;
   for (std::uint32_t s = 0; s < SLIDE_COUNT && spaces == nullptr; ++s)
-    for (const char* line : slide_table.entries[s]->caption_lines)
+    for (const char* line : show_.table.entries[s]->caption_lines)
       if (std::string(line) == std::string(23, ' ')) spaces = line;
   ASSERT_NE(spaces, nullptr);
-  Slide blank{slide_table.entries[3]->photo_path, {spaces, spaces, spaces, spaces, spaces}};
+  Slide blank{show_.table.entries[3]->photo_path, {spaces, spaces, spaces, spaces, spaces}};
   compose(blank);
-  EXPECT_TRUE(show::region_equals(framebuffer, {30, 105, 320, 116}, background()));
+  EXPECT_TRUE(show::region_equals(framebuffer,
+                                  {CAPTION_PANEL.x, CAPTION_PANEL.y, CAPTION_PANEL.w, PHOTO_AREA.y - CAPTION_PANEL.y},
+                                  background()));
 }
 
 TEST_F(ShowFolder, ALeadingTabMovesTheLineOneCellRight) {
-  const Slide& tabbed = *slide_table.entries[32];
+  const Slide& tabbed = *show_.table.entries[32];
   ASSERT_EQ(tabbed.caption_lines[4][0], '\t');
   std::string without_tab = tabbed.caption_lines[4] + 1;
   Slide plain = tabbed;
@@ -149,13 +158,13 @@ TEST_F(ShowFolder, TheLogoShowsEachFrameFourTimesInOrderAndStaysInItsBlock) {
   for (int n = 0; n < 41; ++n) {
     draw_logo_frame(logo_strip, framebuffer, tick);
     int expected = (n / 4) % 10;
-    ASSERT_TRUE(show::block_equals(framebuffer, {241, 12, 70, 70}, logo_strip.pixels.get() + 4900 * expected))
+    ASSERT_TRUE(show::block_equals(framebuffer, LOGO_BLOCK, logo_strip.pixels.get() + 4900 * expected))
         << "player frame " << n;
   }
   EXPECT_EQ(tick, 1u);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (!in({241, 12, 70, 70}, x, y)) {
+      if (!in(LOGO_BLOCK, x, y)) {
         ASSERT_EQ(framebuffer[y * 640 + x], before[y * 640 + x]);
       }
 }
@@ -181,13 +190,13 @@ TEST_F(ShowFolder, TheLogoStripHoldsTheNumberedFilesInOrder) {
   load_frame_strip(small);
   std::uint32_t tick = 36;
   draw_logo_frame(small, framebuffer, tick);  // frame 9, read inside the buffer
-  EXPECT_TRUE(show::block_equals(framebuffer, {241, 12, 70, 70}, strip.pixels.get() + 4900 * 9));
+  EXPECT_TRUE(show::block_equals(framebuffer, LOGO_BLOCK, strip.pixels.get() + 4900 * 9));
 }
 
 TEST_F(ShowFolder, ThousandsOfSlideChangesKeepNoPhotographAlive) {
   // Each photograph is released after its copy; the sanitizer build reports
   // any that is not. Here the slide shown last is all that remains on screen.
-  for (int i = 0; i < 2000; ++i) compose(*slide_table.entries[i % SLIDE_COUNT]);
+  for (int i = 0; i < 2000; ++i) compose(*show_.table.entries[i % SLIDE_COUNT]);
   EXPECT_EQ(show::slide_on_screen(framebuffer), 1999 % 34);
 }
 

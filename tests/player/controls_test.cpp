@@ -22,15 +22,16 @@ struct ButtonBlock {
   const char* idle;
 };
 
-const ButtonBlock PLAY{"play", {360, 217, 57, 50}, "images\\play_over.tga", "images\\play_click.tga"};
-const ButtonBlock RWD{"rwd", {365, 267, 56, 49}, "images\\rwd_over.tga", "images\\rwd_click.tga"};
-const ButtonBlock FWD{"fwd", {352, 316, 61, 48}, "images\\fwd_over.tga", "images\\fwd_click.tga"};
-const ButtonBlock STOP{"stop", {347, 364, 53, 48}, "images\\stop_over.tga", "images\\stop.tga"};
-const ButtonBlock HELP{"help", {351, 413, 58, 49}, "images\\help_over.tga", "images\\help.tga"};
+const ButtonBlock PLAY{"play", show::rect_of(BUTTON_RECTS[BUTTON_PLAY]), "images\\play_over.tga",
+                       "images\\play_click.tga"};
+const ButtonBlock RWD{"rwd", show::rect_of(BUTTON_RECTS[BUTTON_RWD]), "images\\rwd_over.tga", "images\\rwd_click.tga"};
+const ButtonBlock FWD{"fwd", show::rect_of(BUTTON_RECTS[BUTTON_FWD]), "images\\fwd_over.tga", "images\\fwd_click.tga"};
+const ButtonBlock STOP{"stop", show::rect_of(BUTTON_RECTS[BUTTON_STOP]), "images\\stop_over.tga", "images\\stop.tga"};
+const ButtonBlock HELP{"help", show::rect_of(BUTTON_RECTS[BUTTON_HELP]), "images\\help_over.tga", "images\\help.tga"};
 const ButtonBlock* const BUTTONS[] = {&PLAY, &RWD, &FWD, &STOP, &HELP};
 
 const char* const AUTOPLAY_IMAGE = "images\\play.tga";
-const show::Rect CREDITS{427, 106, 198, 265};
+const show::Rect CREDITS = show::rect_of(CREDITS_RECT);
 
 bool shows(const std::uint32_t* frame, const ButtonBlock& button, const char* image, int px, int py) {
   return show::block_equals(frame, button.block, show::picture(image).pixels.get(), show::cursor_rect(px, py));

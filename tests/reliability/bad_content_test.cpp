@@ -24,8 +24,8 @@
 namespace {
 
 constexpr int INTRO = 300;
-const show::Rect PHOTO_AREA{21, 221, 320, 240};
-const show::Rect CORNER_SPRITE{326, 221, 15, 25};
+const show::Rect PHOTO_AREA = show::rect_of(PHOTO_RECT);
+const show::Rect CORNER_SPRITE = show::rect_of(CORNER_RECT);
 
 using namespace faults;
 
@@ -40,8 +40,9 @@ std::vector<ContentFile> start_up_files() {
 }
 
 ContentFile photo_file(int slide) {
-  build_slide_table();
-  std::string program = slide_table.entries[slide]->photo_path;
+  SlideTable table{};
+  fill_builtin_slide_table(table);
+  std::string program = table.entries[slide]->photo_path;
   return {host(program), program, true};
 }
 
@@ -123,16 +124,18 @@ TEST_P(BadContent, StartUpFiles) {
       if (logo >= 0) {
         const auto* frame = run.frame(INTRO + 4 * logo);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::block_equals(frame->data(), {241, 12, 70, 70}, read.pixels.get()));
+        EXPECT_TRUE(show::block_equals(frame->data(), show::rect_of(LOGO_RECT), read.pixels.get()));
       } else if (file.path == "images/qovlogo.jpg") {
         const auto* frame = run.frame(0);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::block_equals(frame->data(), {0, 0, 640, 480}, read.pixels.get()));
+        EXPECT_TRUE(show::block_equals(frame->data(), show::SCREEN, read.pixels.get()));
       } else {
         // Below the photograph the first player screen is the background.
         const auto* frame = run.frame(INTRO);
         ASSERT_NE(frame, nullptr);
-        EXPECT_TRUE(show::region_equals(frame->data(), {0, 462, 640, 18}, read.pixels.get()));
+        const int below = PHOTO_RECT.y + PHOTO_RECT.height + 1;  // clear of the cursor's last row
+        EXPECT_TRUE(
+            show::region_equals(frame->data(), {0, below, SCREEN_WIDTH, SCREEN_HEIGHT - below}, read.pixels.get()));
       }
     }
     folder_->restore(file.path);
@@ -172,6 +175,8 @@ TEST_P(BadContent, Photographs) {
   Artwork artwork;
   load_artwork_catalogue(artwork);
   const PlayerArt art = player_art(artwork);
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   for (int slide = 0; slide < static_cast<int>(SLIDE_COUNT); ++slide) {
     ContentFile file = photo_file(slide);
     SCOPED_TRACE(file.path);
@@ -182,7 +187,7 @@ TEST_P(BadContent, Photographs) {
     guard::reset_largest_request();
     fake::CapturedStderr capture;
     try {
-      compose_slide(*slide_table.entries[slide], art.background, framebuffer, art.font, art.corner);
+      compose_slide(*table.entries[slide], art.background, framebuffer, art.font, art.corner);
       record.exit_code = 0;
     } catch (const fake::ProcessEnded& ended) {
       record.exit_code = ended.exit_code;

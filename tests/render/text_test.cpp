@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen_layout.h"
+#include "layout/screen_layout.h"
 #include "render/framebuffer.h"
 #include "render/text.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <deque>
 
+#include "layout/screen_layout.h"
 #include "platform/backend.h"
 #include "platform/display_console.h"
 #include "platform/music.h"
@@ -17,8 +18,8 @@
 namespace fake {
 namespace {
 
-constexpr int FRAME_WIDTH = 640;
-constexpr int FRAME_HEIGHT = 480;
+constexpr int FRAME_WIDTH = SCREEN_WIDTH;
+constexpr int FRAME_HEIGHT = SCREEN_HEIGHT;
 // Samples a frame lasts at 60 frames a second.
 constexpr int AUDIO_FRAMES_PER_FRAME = AUDIO_SAMPLE_RATE / 60;
 

@@ -8,7 +8,6 @@
 #include <stdexcept>
 
 #include "app/run.h"
-#include "player/slide_table.h"
 #include "support/captured_stderr.h"
 #include "support/fake_platform.h"
 
@@ -36,11 +35,8 @@ class WorkingFolder {
 
 std::string show_folder() { return REPORT_SHOW_DIR; }
 
-void reset_program_state() { reset_slide_table(); }
-
 RunResult run_program(const RunOptions& options) {
   begin_recording(options);
-  reset_program_state();
 
   WorkingFolder folder(options.folder.empty() ? show_folder() : options.folder);
   CapturedStderr captured;
@@ -65,11 +61,10 @@ RunResult run_program(const RunOptions& options) {
 
 RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& frames_per_call) {
   begin_recording(options);
-  reset_program_state();
   WorkingFolder folder(options.folder.empty() ? show_folder() : options.folder);
   CapturedStderr captured;
   Run run;
-  start_run(run, win::current_instance(), win::startup_show_command());
+  start_run(run, win::current_instance(), win::startup_show_command(), ::RunOptions{});
   for (bool going = true; going;) {
     std::size_t before = current_record().frame_hashes.size();
     going = advance_run(run);

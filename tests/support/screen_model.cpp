@@ -15,7 +15,8 @@ namespace {
 constexpr int INTRO_FRAMES = 300;
 constexpr int INTRO_FULL_FRAMES = 291;  // then nine frames, each halved once more
 constexpr int FADE_FRAMES = 8;
-constexpr int SLIDES = 34;
+// A show holds 1 to 50 slides (the built-in one 34); the controls wrap around its count.
+constexpr std::size_t MIN_SLIDES = 1, MAX_SLIDES = 50;
 
 const char* const BACKGROUND = "images\\interface.jpg";
 const char* const INTRO_LOGO = "images\\qovlogo.jpg";
@@ -101,7 +102,8 @@ void halve(Frame& frame) {
 
 PlayerScreen::PlayerScreen(PictureSource pictures, std::vector<ShowSlide> slides)
     : pictures_(std::move(pictures)), slides_(std::move(slides)), screen_(WIDTH * HEIGHT, 0) {
-  if (slides_.size() != SLIDES) throw std::runtime_error("the model needs the 34 slides of the show");
+  if (slides_.size() < MIN_SLIDES || slides_.size() > MAX_SLIDES)
+    throw std::runtime_error("a show has 1 to 50 slides, not " + std::to_string(slides_.size()));
 }
 
 const Picture& PlayerScreen::picture(const std::string& path) const { return pictures_(path); }
@@ -165,7 +167,8 @@ void PlayerScreen::draw_button(int button, const std::string& image) {
 
 // A step of `steps` (+1 towards higher entries, -1 towards lower ones) and the new slide at once.
 void PlayerScreen::move(int steps) {
-  slide_ = (slide_ + steps + SLIDES) % SLIDES;
+  const int count = static_cast<int>(slides_.size());
+  slide_ = ((slide_ + steps) % count + count) % count;
   show_slide(slide_);
 }
 

@@ -33,7 +33,9 @@ struct Picture {
 // program uses for it ("images\\play_over.tga").
 using PictureSource = std::function<const Picture&(const std::string& path)>;
 
-// One slide of the show: its photograph's path and five caption lines.
+// One slide of the show: its photograph's path and five caption lines. A
+// show is a list of 1 to 50 of them, entry 0 shown first; fwd goes to the
+// entry below, rwd to the one above, around the list's ends.
 struct ShowSlide {
   std::string photo;
   std::array<std::string, 5> lines;

@@ -29,10 +29,11 @@ bool inside(const Rect& r, int x, int y) { return x >= r.x && x < r.x + r.w && y
 }  // namespace
 
 int slide_on_screen(const std::uint32_t* frame) {
-  build_slide_table();
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   // Compare rows of the photo area left of the corner sprite.
   for (std::uint32_t s = 0; s < SLIDE_COUNT; ++s) {
-    const std::uint32_t* photo = picture(slide_table.entries[s]->photo_path).pixels.get();
+    const std::uint32_t* photo = picture(table.entries[s]->photo_path).pixels.get();
     bool same = true;
     for (int y = 30; y < 240 && same; y += 50)
       for (int x = 0; x < 300 && same; x += 7) same = frame[(221 + y) * 640 + 21 + x] == photo[y * 320 + x];
@@ -61,9 +62,10 @@ bool region_equals(const std::uint32_t* frame, const Rect& block, const std::uin
 }
 
 Rect cursor_rect(int x, int y) {
-  x = x < 0 || x > 629 ? 629 : x;
-  y = y < 0 || y > 460 ? 460 : y;
-  return {x, y, 11, 19};
+  const int max_x = static_cast<int>(CURSOR_MAX_X), max_y = static_cast<int>(CURSOR_MAX_Y);
+  x = x < 0 || x > max_x ? max_x : x;
+  y = y < 0 || y > max_y ? max_y : y;
+  return {x, y, CURSOR_WIDTH, CURSOR_HEIGHT};
 }
 
 }  // namespace show

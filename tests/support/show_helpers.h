@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "image/image.h"
+#include "layout/screen_layout.h"
 
 namespace show {
 
@@ -21,6 +22,11 @@ int slide_on_screen(const std::uint32_t* frame);
 struct Rect {
   int x, y, w, h;
 };
+
+// A rectangle of the screen layout.
+constexpr Rect rect_of(const ScreenRect& r) { return {r.x, r.y, r.width, r.height}; }
+// The whole frame.
+constexpr Rect SCREEN{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
 
 // True when the w x h block of `frame` at (x, y) equals `image` (packed,
 // stride w), leaving out the pixels inside `skip`.

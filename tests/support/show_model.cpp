@@ -33,10 +33,11 @@ PictureSource pictures_from(const std::string& folder) {
 }
 
 std::vector<ShowSlide> builtin_slides() {
-  build_slide_table();
+  SlideTable table{};
+  fill_builtin_slide_table(table);
   std::vector<ShowSlide> slides;
   for (std::uint32_t k = 0; k < SLIDE_COUNT; ++k) {
-    const Slide& slide = *slide_table.entries[k];
+    const Slide& slide = *table.entries[k];
     ShowSlide s;
     s.photo = slide.photo_path;
     for (int line = 0; line < 5; ++line) s.lines[line] = slide.caption_lines[line];
@@ -47,9 +48,14 @@ std::vector<ShowSlide> builtin_slides() {
 
 fake::RunResult expected_run(const std::string& folder, const std::vector<fake::InputEvent>& script,
                              const std::set<int>& keep, int frame_limit) {
+  return expected_run(folder, builtin_slides(), script, keep, frame_limit);
+}
+
+fake::RunResult expected_run(const std::string& folder, std::vector<ShowSlide> slides,
+                             const std::vector<fake::InputEvent>& script, const std::set<int>& keep, int frame_limit) {
   fake::RunResult result;
   std::deque<std::pair<int, Frame>> last;
-  ExpectedRun run(pictures_from(folder), builtin_slides(), script);
+  ExpectedRun run(pictures_from(folder), std::move(slides), script);
   int n = 0;
   for (const Frame* frame = run.next(); frame != nullptr; frame = run.next(), ++n) {
     if (n == frame_limit) return result;

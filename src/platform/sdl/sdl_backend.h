@@ -14,5 +14,5 @@ void sdl_window_recreated();
 bool sdl_window_lost();
 // The frame pixel under a window position: through the picture as last
 // drawn, kept within the frame; before the first frame, the window's own
-// pixel kept within a 640 x 480 frame.
+// pixel, kept within the window.
 void sdl_window_to_frame(int x, int y, int* frame_x, int* frame_y);

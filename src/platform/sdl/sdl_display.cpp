@@ -23,9 +23,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "platform/backend.h"
-#include "platform/screen_layout.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/sharp_scale.h"
 
@@ -54,7 +54,7 @@ SdlOutput output;
 // The frame on screen, kept where the window does not hold it pixel for
 // pixel and SDL scales it (a window surface of another pixel format);
 // untouched, so not resident, otherwise.
-std::uint32_t shown_frame[SCREEN_PIXELS];
+std::vector<std::uint32_t> shown_frame;
 // The sharp scaling's taps for the picture's columns and rows.
 constexpr int MAX_PICTURE_SIZE = 16384;
 ScaleTap column_taps[MAX_PICTURE_SIZE];
@@ -104,8 +104,8 @@ bool open_software(SdlOutput& out, SDL_Window* window) {
   // A plain shared-memory image rather than one drawn through OpenGL.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_GetWindowSurface(window) == nullptr) return false;
-  out.scaled_source =
-      SDL_CreateRGBSurfaceWithFormatFrom(shown_frame, out.width, out.height, 32, out.width * 4, SDL_PIXELFORMAT_RGB888);
+  out.scaled_source = SDL_CreateRGBSurfaceWithFormatFrom(shown_frame.data(), out.width, out.height, 32, out.width * 4,
+                                                         SDL_PIXELFORMAT_RGB888);
   if (out.scaled_source == nullptr) return false;
   out.vsync = false;
   out.whole_update = true;
@@ -239,7 +239,7 @@ bool draw_software(SdlOutput& out, const std::uint32_t* frame) {
     scale_changed_rows(out, surface, frame, all);
   } else {
     const std::size_t offset = static_cast<std::size_t>(out.dirty_top) * out.width;
-    std::memcpy(shown_frame + offset, frame + offset,
+    std::memcpy(shown_frame.data() + offset, frame + offset,
                 static_cast<std::size_t>(out.dirty_end - out.dirty_top) * out.width * 4);
     SDL_Rect from{0, out.dirty_top, out.width, out.dirty_end - out.dirty_top};
     SDL_Rect to = window_band(out, out.dirty_top, out.dirty_end);
@@ -342,8 +342,8 @@ bool open_path(SdlOutput& out, SDL_Window* window, bool accelerated_allowed) {
 
 void sdl_window_to_frame(int x, int y, int* frame_x, int* frame_y) {
   PictureRect picture = output.picture;
-  int width = output.started ? output.width : SCREEN_WIDTH;
-  int height = output.started ? output.height : SCREEN_HEIGHT;
+  int width = output.width, height = output.height;
+  if (!output.started) SDL_GetWindowSize(sdl_window(), &width, &height);
   if (picture.width <= 0 || picture.height <= 0) picture = PictureRect{0, 0, width, height, 1};
   window_to_frame(picture, width, height, x, y, frame_x, frame_y);
 }
@@ -354,6 +354,7 @@ DisplayTiming backend_start_output(const OutputMode& mode) {
   output = SdlOutput{};
   output.width = mode.frame_width;
   output.height = mode.frame_height;
+  shown_frame.assign(static_cast<std::size_t>(output.width) * output.height, 0u);
   SDL_ShowWindow(window);
   if (mode.fullscreen) SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
   if (!open_path(output, window, mode.accelerated_allowed)) return DisplayTiming{0, false};

@@ -1,9 +1,11 @@
 // The screen layout: the frame's size and every area, block and hot zone of
-// the player screen in frame pixels, and the cell grid of the font image.
-// The program draws by these numbers and the show generator (content/) makes
-// the artwork to fit them, so each is written here once. Constants only: it
-// lives beside the platform, the lowest folder that needs it (the display
-// console sizes its frame store by the screen), and brings nothing with it.
+// the player screen in frame pixels, the caption lines, and the font image's
+// cell grid and glyph set. The program draws by these numbers, the show
+// maker (content/) makes the artwork and checks the captions by them, and
+// the tests other than the reference model take them from here, so each is
+// written once: moving a button is an edit of this file. Constants only, in
+// a room of their own below the renderer and the player; nothing here
+// reaches the platform.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +43,9 @@ constexpr std::uint32_t CURSOR_MAX_Y = 460;
 constexpr ScreenRect CAPTION_RECT = {30, 105, 320, 180};
 constexpr int CAPTION_LINES = 5;
 constexpr int CAPTION_LINE_STEP = 15;
+// The characters a caption line holds: as many pen advances as the panel is
+// wide (24 cells of 13 pixels, the last glyph ending inside the panel).
+constexpr int CAPTION_LINE_CHARS = 24;
 // The photograph; every slide's picture is exactly this size.
 constexpr ScreenRect PHOTO_RECT = {21, 221, 320, 240};
 // The keyed corner sprite over the photograph's top-right corner.
@@ -52,6 +57,7 @@ constexpr ScreenRect CORNER_RECT = {326, 221, 15, 25};
 constexpr int LOGO_X = 241;
 constexpr int LOGO_Y = 12;
 constexpr int LOGO_SIZE = 70;
+constexpr ScreenRect LOGO_RECT = {LOGO_X, LOGO_Y, LOGO_SIZE, LOGO_SIZE};
 // The credits panel shown by help.
 constexpr ScreenRect CREDITS_RECT = {427, 106, 198, 265};
 
@@ -66,6 +72,18 @@ constexpr ScreenRect BUTTON_RECTS[BUTTON_COUNT] = {
     {352, 316, 61, 48},  // fwd
     {347, 364, 53, 48},  // stop
     {351, 413, 58, 49},  // help
+};
+// Where the artwork puts each button's round face in its block: its centre
+// (in frame pixels, halves allowed) and radius; the face lies over its zone.
+struct ButtonFace {
+  float cx, cy, radius;
+};
+constexpr ButtonFace BUTTON_FACES[BUTTON_COUNT] = {
+    {388, 242, 19},        // play
+    {393.5f, 291.5f, 19},  // rwd
+    {383.5f, 340.5f, 19},  // fwd
+    {374.5f, 388.5f, 19},  // stop
+    {380.5f, 439, 19},     // help
 };
 // Where the cursor is over each button: inside its block, not the same rectangle.
 constexpr HotZone BUTTON_ZONES[BUTTON_COUNT] = {
@@ -92,3 +110,28 @@ constexpr int FONT_LETTER_ROW = 1;
 constexpr int FONT_SECOND_ROW = 12;
 constexpr int FONT_PUNCTUATION_COLUMN = 132;
 constexpr int FONT_PEN_ADVANCE = 13;
+
+// Where the glyph of `c` lies in the font image: its cell's top-left pixel
+// in (column, row). False for a character the font has no glyph for (the
+// space, the colon and every other byte draw nothing and only advance).
+constexpr bool font_glyph_cell(unsigned char c, int& column, int& row) {
+  if (c >= 'A' && c <= 'Z') {
+    column = FONT_CELL_PITCH * (c - 'A');
+    row = FONT_LETTER_ROW;
+  } else if (c >= '0' && c <= '9') {
+    column = FONT_CELL_PITCH * (c - '0');
+    row = FONT_SECOND_ROW;
+  } else if (c >= '\'' && c <= '/') {  // ' ( ) * + , - . /
+    column = FONT_PUNCTUATION_COLUMN + FONT_CELL_PITCH * (c - '\'');
+    row = FONT_SECOND_ROW;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+// True for a character the font has a glyph for.
+constexpr bool font_has_glyph(unsigned char c) {
+  int column = 0, row = 0;
+  return font_glyph_cell(c, column, row);
+}
