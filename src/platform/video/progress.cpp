@@ -1,4 +1,5 @@
-// The progress line: its text, and drawing it over itself with a carriage return.
+// The progress line: its text, and drawing it over itself (a line up, the
+// line rewritten, a line down: the VT100 moves every terminal knows).
 #include "platform/video/progress.h"
 
 #include <unistd.h>
@@ -7,6 +8,8 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -21,6 +24,14 @@ long long now_ns() {
 void put(const std::string& text) {
   std::fputs(text.c_str(), stderr);
   std::fflush(stderr);
+}
+
+// Up to the line above, to its start, and that line cleared.
+const char LINE_ABOVE[] = "\x1b[A\r\x1b[K";
+
+bool on_a_terminal() {
+  const char* term = std::getenv("TERM");
+  return isatty(STDERR_FILENO) == 1 && term != nullptr && std::strcmp(term, "dumb") != 0;
 }
 
 }  // namespace
@@ -43,24 +54,20 @@ std::string format_progress(long long done, long long total, double elapsed_seco
   return bar + text;
 }
 
-ProgressLine start_progress(long long total) {
-  return ProgressLine{isatty(STDERR_FILENO) == 1, total, now_ns(), -1, 0};
-}
+ProgressLine start_progress(long long total) { return ProgressLine{on_a_terminal(), total, now_ns(), -1}; }
 
 void show_progress(ProgressLine& line, long long done) {
   if (!line.on_terminal) return;
   long long now = now_ns();
   if (line.shown_ns >= 0 && now - line.shown_ns < REDRAW_NS && done < line.total) return;
+  bool first = line.shown_ns < 0;
   line.shown_ns = now;
   std::string text = format_progress(done, line.total, static_cast<double>(now - line.start_ns) / 1e9);
-  // A shorter line than the last one is padded so that none of it stays.
-  std::string padded = text + std::string(line.width > text.size() ? line.width - text.size() : 0, ' ');
-  line.width = text.size();
-  put("\r" + padded);
+  put((first ? "\r" : LINE_ABOVE) + text + "\n");
 }
 
 void end_progress(ProgressLine& line) {
   if (!line.on_terminal || line.shown_ns < 0) return;
-  put("\r" + std::string(line.width, ' ') + "\r");
+  put(LINE_ABOVE);
   line.shown_ns = -1;
 }
