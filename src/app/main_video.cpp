@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -133,10 +134,8 @@ std::string duration_text(long long frames) {
   return text;
 }
 
-// The encoder's message about `file`, naming it as the user did.
-std::string in_users_words(std::string why, const std::string& file, const VideoCommand& command) {
-  std::size_t at = why.find(file);
-  if (at != std::string::npos) why.replace(at, file.size(), command.file);
+// `why` a video could not be made, with the way out of the commonest case.
+std::string with_remedy(std::string why, const VideoCommand& command) {
   if (!command.overwrite && why == command.file + " already exists") why += "; --overwrite replaces it";
   return why;
 }
@@ -159,6 +158,9 @@ void write_show(const RunOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit then fails the write with its reason, which ends the
+  // export as a full disk does, instead of killing the process.
+  std::signal(SIGXFSZ, SIG_IGN);
   const VideoCommand command = read_video_command(argc, argv);
   switch (command.kind) {
     case VideoCommand::help:
@@ -185,14 +187,14 @@ int main(int argc, char** argv) {
   std::string why;
   const VideoSettings settings{command.width, command.height, command.overwrite, FADE_STEPS,
                                "report-video: interrupted; no video was written\n"};
-  if (!begin_video_output(file, settings, &why)) {
-    std::fprintf(stderr, "report-video: %s\n", in_users_words(why, file, command).c_str());
+  if (!begin_video_output(file, command.file, settings, &why)) {
+    std::fprintf(stderr, "report-video: %s\n", with_remedy(why, command).c_str());
     return 1;
   }
   write_show(options);
   const long long frames = video_frames_written();
   if (!end_video_output(&why)) {
-    std::fprintf(stderr, "report-video: %s\n", in_users_words(why, file, command).c_str());
+    std::fprintf(stderr, "report-video: %s\n", why.c_str());
     return 1;
   }
   std::printf("Wrote %s: %s of video at %d x %d%s.\n", command.file.c_str(), duration_text(frames).c_str(),

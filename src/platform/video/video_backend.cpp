@@ -2,8 +2,10 @@
 // encoder. Time moves only when a frame is presented, one frame's length
 // (1/60 s) each, so every frame the run presents is due at once and none is
 // dropped, however long the encoder takes.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/backend.h"
@@ -18,6 +20,7 @@ static_assert(VIDEO_SAMPLE_RATE == AUDIO_SAMPLE_RATE && AUDIO_CHANNELS == 2,
 static_assert(VIDEO_FRAMES_PER_SECOND == frame_clock::FRAMES_PER_SECOND, "one video frame per presented frame");
 
 struct VideoBackend {
+  std::string path, name;  // the file, and as messages call it
   VideoEncoder* encoder = nullptr;
   AudioFeed feed = nullptr;
   long long presented = 0;
@@ -35,18 +38,29 @@ long long frame_start_ns(long long n) {
          n % frame_clock::FRAMES_PER_SECOND * frame_clock::NS_PER_SECOND / frame_clock::FRAMES_PER_SECOND;
 }
 
+// The encoder's message `why`, naming the file as the user did.
+std::string in_users_words(std::string why) {
+  std::size_t at = why.find(video.path);
+  if (at != std::string::npos && !video.path.empty()) why.replace(at, video.path.size(), video.name);
+  return why;
+}
+
 // A write that failed ends the process: the unfinished file goes, the reason stays.
 [[noreturn]] void fail(const std::string& why) {
-  std::fprintf(stderr, "report-video: %s\n", why.c_str());
+  std::fprintf(stderr, "report-video: %s\n", in_users_words(why).c_str());
   backend_end_process(1);
 }
 
 }  // namespace
 
-bool begin_video_output(const std::string& path, const VideoSettings& settings, std::string* why) {
+bool begin_video_output(const std::string& path, const std::string& name, const VideoSettings& settings,
+                        std::string* why) {
   video = VideoBackend{};
+  video.path = path;
+  video.name = name;
   video.encoder = open_video_encoder(path, settings, why);
   video.samples.assign(static_cast<std::size_t>(VIDEO_SAMPLES_PER_FRAME) * AUDIO_CHANNELS, 0);
+  if (video.encoder == nullptr) *why = in_users_words(*why);
   return video.encoder != nullptr;
 }
 
@@ -65,7 +79,9 @@ bool end_video_output(std::string* why) {
   video.progress_shown = false;
   VideoEncoder* encoder = video.encoder;
   video.encoder = nullptr;
-  return finish_video(encoder, why);
+  if (finish_video(encoder, why)) return true;
+  *why = in_users_words(*why);
+  return false;
 }
 
 long long video_frames_written() { return video.presented; }

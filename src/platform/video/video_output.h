@@ -16,8 +16,11 @@
 #include "platform/video/video_encoder.h"
 
 // Opens the video at `path` (video_encoder.h); the run that follows is
-// written into it. False, with `why` in a user's words, when it cannot be.
-bool begin_video_output(const std::string& path, const VideoSettings& settings, std::string* why);
+// written into it. Messages call the file `name`, as the user named it
+// (`path` may be made absolute, to stay the same file whatever the current
+// folder). False, with `why` in a user's words, when it cannot be opened.
+bool begin_video_output(const std::string& path, const std::string& name, const VideoSettings& settings,
+                        std::string* why);
 
 // The number of frames the run will present, for the progress line that is
 // shown from now on where standard error is a terminal.
