@@ -1,6 +1,8 @@
 // Reading a video back with libavformat and libavcodec, and the pictures it should hold.
 #include "support/decoded_video.h"
 
+#include <xmp.h>
+
 #include <cmath>
 #include <cstdio>
 
@@ -221,6 +223,37 @@ double psnr(const YuvFrame& seen, const YuvFrame& wanted) {
   }
   if (squares == 0) return 99;
   return 10 * std::log10(255.0 * 255.0 / (squares / double(samples)));
+}
+
+std::vector<std::int16_t> module_sound(const std::string& path, std::size_t pairs) {
+  std::vector<std::int16_t> out(pairs * 2);
+  xmp_context context = xmp_create_context();
+  if (xmp_load_module(context, path.c_str()) != 0) {
+    xmp_free_context(context);
+    return {};
+  }
+  xmp_start_player(context, 48000, 0);
+  xmp_play_buffer(context, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)), 0);
+  xmp_end_player(context);
+  xmp_release_module(context);
+  xmp_free_context(context);
+  return out;
+}
+
+double correlation(const std::vector<float>& decoded, const std::vector<std::int16_t>& given, std::size_t count) {
+  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    double a = decoded[i], b = given[i] / 32768.0;
+    sa += a, sb += b, saa += a * a, sbb += b * b, sab += a * b;
+  }
+  double n = double(count);
+  return (sab - sa * sb / n) / std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n));
+}
+
+double loudness(const std::vector<float>& sound, std::size_t from, std::size_t count) {
+  double sum = 0;
+  for (std::size_t i = from; i < from + count && i < sound.size(); ++i) sum += double(sound[i]) * sound[i];
+  return std::sqrt(sum / double(count));
 }
 
 }  // namespace decoded

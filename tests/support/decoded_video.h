@@ -53,4 +53,15 @@ YuvFrame expected_picture(const std::vector<std::uint32_t>& frame, int width, in
 // (equal pictures give 99).
 double psnr(const YuvFrame& seen, const YuvFrame& wanted);
 
+// The module at `path` as libxmp plays it from its start at 48 kHz stereo,
+// `pairs` stereo pairs (interleaved, 16-bit); empty when it cannot be read.
+std::vector<std::int16_t> module_sound(const std::string& path, std::size_t pairs);
+
+// Pearson's correlation of the first `count` samples of `decoded` (floats,
+// 1.0 full scale) and `given` (16-bit).
+double correlation(const std::vector<float>& decoded, const std::vector<std::int16_t>& given, std::size_t count);
+
+// The root mean square of `count` samples of `sound` from `from` (1.0 full scale).
+double loudness(const std::vector<float>& sound, std::size_t from, std::size_t count);
+
 }  // namespace decoded

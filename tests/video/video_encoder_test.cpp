@@ -11,9 +11,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <xmp.h>
 
-#include <dirent.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -26,6 +24,7 @@
 
 #include "platform/video/progress.h"
 #include "support/decoded_video.h"
+#include "support/scratch_folder.h"
 #include "support/screen_model.h"
 #include "support/show_model.h"
 
@@ -36,31 +35,7 @@ constexpr int FW = VIDEO_FRAME_WIDTH, FH = VIDEO_FRAME_HEIGHT;
 constexpr int PAIRS = VIDEO_SAMPLES_PER_FRAME;
 constexpr int FADE = 8;
 
-// A fresh folder for each test, removed with what is left in it.
-class Folder {
- public:
-  Folder() {
-    char name[] = "/tmp/video-test-XXXXXX";
-    path_ = mkdtemp(name);
-  }
-  ~Folder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  // The names in the folder, hidden ones included.
-  std::vector<std::string> names() const {
-    std::vector<std::string> out;
-    DIR* dir = opendir(path_.c_str());
-    while (dirent* entry = readdir(dir)) {
-      std::string name = entry->d_name;
-      if (name != "." && name != "..") out.push_back(name);
-    }
-    closedir(dir);
-    return out;
-  }
-
- private:
-  std::string path_;
-};
+using Folder = fixture::ScratchFolder;
 
 VideoSettings settings(int width, int height, bool overwrite = false) {
   return VideoSettings{width, height, overwrite, FADE, "interrupted: no video written\n"};
@@ -113,25 +88,10 @@ std::string write_video(const std::string& path, const VideoSettings& s, const s
 
 // The show's module as libxmp plays it, `frames` frames' worth at 48 kHz.
 std::vector<std::int16_t> module_sound(int frames) {
-  std::vector<std::int16_t> out(std::size_t(frames) * PAIRS * 2);
-  xmp_context context = xmp_create_context();
-  std::string module = std::string(VIDEO_SHOW_DIR) + "/musik/report.xm";
-  EXPECT_EQ(xmp_load_module(context, module.c_str()), 0) << module;
-  xmp_start_player(context, VIDEO_SAMPLE_RATE, 0);
-  xmp_play_buffer(context, out.data(), static_cast<int>(out.size() * sizeof(std::int16_t)), 0);
-  xmp_end_player(context);
-  xmp_release_module(context);
-  xmp_free_context(context);
-  return out;
-}
-
-double correlation(const std::vector<float>& a, const std::vector<double>& b, std::size_t count) {
-  double sa = 0, sb = 0, saa = 0, sbb = 0, sab = 0;
-  for (std::size_t i = 0; i < count; ++i) {
-    sa += a[i], sb += b[i], saa += double(a[i]) * a[i], sbb += b[i] * b[i], sab += a[i] * b[i];
-  }
-  double n = double(count);
-  return (sab - sa * sb / n) / std::sqrt((saa - sa * sa / n) * (sbb - sb * sb / n));
+  std::vector<std::int16_t> sound =
+      decoded::module_sound(std::string(VIDEO_SHOW_DIR) + "/musik/report.xm", std::size_t(frames) * PAIRS);
+  EXPECT_FALSE(sound.empty());
+  return sound;
 }
 
 // ---- what the file is ----
@@ -214,23 +174,15 @@ TEST(VideoSound, FollowsTheSamplesGivenAndFadesToSilenceWithTheLastFrames) {
   // Before the fade: the samples given, in step (nothing shifted by the
   // encoder's start-up delay).
   const std::size_t before_fade = std::size_t(FRAMES - FADE) * PAIRS * 2;
-  std::vector<double> given(sound.begin(), sound.begin() + std::ptrdiff_t(before_fade));
-  for (double& s : given) s /= 32768;
-  EXPECT_GE(correlation(video.sound, given, before_fade), 0.95);
+  EXPECT_GE(decoded::correlation(video.sound, sound, before_fade), 0.95);
 
   // The fade: the last frame is far quieter than the frames before the fade,
   // and the very end is silent.
-  auto loudness = [&](std::size_t from, std::size_t count) {
-    double sum = 0;
-    for (std::size_t i = from; i < from + count && i < video.sound.size(); ++i)
-      sum += double(video.sound[i]) * video.sound[i];
-    return std::sqrt(sum / double(count));
-  };
   const std::size_t frame_samples = PAIRS * 2;
-  double full = loudness(before_fade - 8 * frame_samples, 8 * frame_samples);
+  double full = decoded::loudness(video.sound, before_fade - 8 * frame_samples, 8 * frame_samples);
   ASSERT_GT(full, 0.01) << "the module is not silent there";
-  EXPECT_LT(loudness(std::size_t(FRAMES - 1) * frame_samples, frame_samples), full / 8);
-  EXPECT_LT(loudness(std::size_t(FRAMES) * frame_samples - 100, 100), 0.005);
+  EXPECT_LT(decoded::loudness(video.sound, std::size_t(FRAMES - 1) * frame_samples, frame_samples), full / 8);
+  EXPECT_LT(decoded::loudness(video.sound, std::size_t(FRAMES) * frame_samples - 100, 100), 0.005);
   for (std::size_t i = std::size_t(FRAMES) * frame_samples; i < video.sound.size(); ++i)
     ASSERT_LT(std::fabs(video.sound[i]), 0.005) << "sound after the last frame, at sample " << i;
 }
