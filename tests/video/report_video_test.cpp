@@ -7,7 +7,6 @@
 // disk each end it with the reason and leave no file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,12 +14,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <thread>
 
 #include "own_show/expected_slides.h"
 #include "support/decoded_video.h"
+#include "support/output_folder.h"
 #include "support/program_run.h"
-#include "support/scratch_folder.h"
 #include "support/show_model.h"
 
 namespace {
@@ -117,7 +115,7 @@ const std::set<int> CHOSEN = {0, 294, PLAYER, FIRST_STEP, -1};
 
 // A show folder with the built-in show's artwork and music and `slides_txt`
 // as its table, in `root`.
-std::string make_show(const fixture::ScratchFolder& root, const std::string& slides_txt) {
+std::string make_show(const fixture::OutputFolder& root, const std::string& slides_txt) {
   fs::path show = fs::path(root.path()) / "show";
   fs::create_directories(show);
   fs::create_directory_symlink(fs::path(VIDEO_SHOW_DIR) / "images", show / "images");
@@ -137,7 +135,7 @@ std::string file_text(const std::string& path) {
 
 // The built-in show at the default size: the whole of it, as the model says.
 TEST(ReportVideo, TheBuiltInShowAt1920x1080IsTheModelsVideoRun) {
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   fixture::ProgramOutcome run = report_video({"tidewire.mp4", VIDEO_SHOW_DIR}, out.path());
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(run.errors, "") << "not a terminal: no progress line";
@@ -152,7 +150,7 @@ TEST(ReportVideo, TheBuiltInShowAt1920x1080IsTheModelsVideoRun) {
 // show folder found as the current folder.
 TEST(ReportVideo, AnOwnShowOfThreeSlidesIsTheModelsVideoRunAtEachSize) {
   for (const char* size : {"1280x720", "640x480"}) {
-    fixture::ScratchFolder out;
+    fixture::OutputFolder out;
     const std::string file = out.file("three.mp4");
     fixture::ProgramOutcome run = report_video({"--size", size, file}, THREE_SLIDE_SHOW);
     ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -167,19 +165,10 @@ TEST(ReportVideo, AnOwnShowOfThreeSlidesIsTheModelsVideoRunAtEachSize) {
 // ---- the file appears whole or not at all ----
 
 TEST(ReportVideo, AnInterruptLeavesNoFileAndSaysSo) {
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   fixture::StartedProgram started(REPORT_VIDEO_BINARY, {"--size", "640x480", "show.mp4", VIDEO_SHOW_DIR}, out.path());
   // Interrupted once the part file has something in it.
-  bool writing = false;
-  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-       !writing && std::chrono::steady_clock::now() < deadline;) {
-    for (const std::string& name : out.names()) {
-      struct stat s = {};
-      writing = stat(out.file(name).c_str(), &s) == 0 && s.st_size > 100000;
-    }
-    if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  ASSERT_TRUE(writing);
+  ASSERT_TRUE(out.wait_for_a_file_over(100000, std::chrono::seconds(120)));
   started.signal(SIGINT);
   fixture::ProgramOutcome run = started.wait();
   EXPECT_EQ(run.exit_code, 128 + SIGINT);
@@ -189,7 +178,7 @@ TEST(ReportVideo, AnInterruptLeavesNoFileAndSaysSo) {
 }
 
 TEST(ReportVideo, AnExistingFileIsReplacedOnlyWithOverwrite) {
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   std::ofstream(out.file("kept.mp4")) << "someone's file";
   fixture::ProgramOutcome refused = report_video({"--size", "640x480", "kept.mp4", THREE_SLIDE_SHOW}, out.path());
   EXPECT_EQ(refused.exit_code, 1);
@@ -207,7 +196,7 @@ TEST(ReportVideo, AnExistingFileIsReplacedOnlyWithOverwrite) {
 
 // The player's own words for a folder it cannot play, and no file.
 TEST(ReportVideo, AFolderThatIsNoShowGetsThePlayersMessage) {
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   fs::create_directories(out.file("photos"));
   std::ofstream(out.file("a-file")) << "text";
   for (const char* folder : {"photos", "missing", "a-file"}) {
@@ -226,11 +215,11 @@ TEST(ReportVideo, AFolderThatIsNoShowGetsThePlayersMessage) {
 // A photograph that cannot be decoded, met at the first autoplay step: the
 // JPEG reader's message, exit code 1, and the part file gone.
 TEST(ReportVideo, APhotographThatCannotBeReadEndsItWithTheReasonAndNoFile) {
-  fixture::ScratchFolder root;
+  fixture::OutputFolder root;
   const std::string show = make_show(root, "images/" + fs::path(model::builtin_slides()[0].photo.substr(7)).string() +
                                                "\n|FIRST|\nbroken.jpg\n|SECOND|\n");
   std::ofstream(show + "/broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "not a JPEG";
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   fixture::ProgramOutcome run = report_video({"--size", "640x480", "show.mp4", show}, out.path());
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.errors.find("could not load image"), std::string::npos) << run.errors;
@@ -240,7 +229,7 @@ TEST(ReportVideo, APhotographThatCannotBeReadEndsItWithTheReasonAndNoFile) {
 // A file size limit stands in for a full disk: the write fails, the reason is
 // given, and nothing is left.
 TEST(ReportVideo, AFullDiskEndsItWithTheReasonAndNoFile) {
-  fixture::ScratchFolder out;
+  fixture::OutputFolder out;
   fixture::ProgramOutcome run =
       fixture::run_program_file("/bin/sh",
                                 {"-c", "ulimit -f 2000 && exec \"$0\" --size 640x480 show.mp4 \"$1\"",

@@ -20,11 +20,10 @@
 #include <functional>
 #include <random>
 #include <sstream>
-#include <thread>
 
 #include "platform/video/progress.h"
 #include "support/decoded_video.h"
-#include "support/scratch_folder.h"
+#include "support/output_folder.h"
 #include "support/screen_model.h"
 #include "support/show_model.h"
 
@@ -35,7 +34,7 @@ constexpr int FW = VIDEO_FRAME_WIDTH, FH = VIDEO_FRAME_HEIGHT;
 constexpr int PAIRS = VIDEO_SAMPLES_PER_FRAME;
 constexpr int FADE = 8;
 
-using Folder = fixture::ScratchFolder;
+using Folder = fixture::OutputFolder;
 
 VideoSettings settings(int width, int height, bool overwrite = false) {
   return VideoSettings{width, height, overwrite, FADE, "interrupted: no video written\n"};
@@ -311,15 +310,7 @@ TEST(VideoFile, AnInterruptRemovesThePartFileSaysWhyAndEndsByTheSignal) {
     }
     close(note[1]);
     // Interrupted once the part file has something in it.
-    bool writing = false;
-    for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-         !writing && std::chrono::steady_clock::now() < deadline;) {
-      for (const std::string& name : folder.names()) {
-        struct stat s = {};
-        writing = stat(folder.file(name).c_str(), &s) == 0 && s.st_size > 100000;
-      }
-      if (!writing) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    bool writing = folder.wait_for_a_file_over(100000, std::chrono::seconds(60));
     kill(child, signal_number);
     int status = 0;
     waitpid(child, &status, 0);
