@@ -113,16 +113,19 @@ void expect_video_of_show(const std::string& path, const std::string& folder, st
 // first player frame, the first frame after an autoplay step, the last.
 const std::set<int> CHOSEN = {0, 294, PLAYER, FIRST_STEP, -1};
 
-// A show folder with the built-in show's artwork and music and `slides_txt`
-// as its table, in `root`.
-std::string make_show(const fixture::OutputFolder& root, const std::string& slides_txt) {
+// A show folder with the built-in show's artwork (and music, unless
+// `silent`) and `slides_txt` as its table, in `root`.
+std::string make_show(const fixture::OutputFolder& root, const std::string& slides_txt, bool silent = false) {
   fs::path show = fs::path(root.path()) / "show";
   fs::create_directories(show);
   fs::create_directory_symlink(fs::path(VIDEO_SHOW_DIR) / "images", show / "images");
-  fs::create_directory_symlink(fs::path(VIDEO_SHOW_DIR) / "musik", show / "musik");
+  if (!silent) fs::create_directory_symlink(fs::path(VIDEO_SHOW_DIR) / "musik", show / "musik");
   std::ofstream(show / "slides.txt", std::ios::binary) << slides_txt;
   return show.string();
 }
+
+// A slide table of one slide: the built-in show's first photograph.
+std::string one_slide() { return "images/" + model::builtin_slides()[0].photo.substr(7) + "\n|ONE SLIDE|\n"; }
 
 std::string file_text(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -160,6 +163,22 @@ TEST(ReportVideo, AnOwnShowOfThreeSlidesIsTheModelsVideoRunAtEachSize) {
     chosen.insert(middle_of_slide(3));
     expect_video_of_show(file, THREE_SLIDE_SHOW, own_show_fixture::expected_slides(3), width, height, chosen);
   }
+}
+
+// A show without its module: the video still has its sound track, silent,
+// as long as the picture, so that every player and platform takes it.
+TEST(ReportVideo, AShowWithoutMusicGetsASilentSoundTrack) {
+  fixture::OutputFolder root;
+  const std::string show = make_show(root, one_slide(), true);
+  fixture::OutputFolder out;
+  fixture::ProgramOutcome run = report_video({"--size", "640x480", "silent.mp4", show}, out.path());
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  decoded::DecodedVideo video = decoded::decode_video(out.file("silent.mp4"), {});
+  ASSERT_EQ(video.error, "");
+  EXPECT_EQ(video.video_frames, PLAYER + SLIDE_FRAMES + 8);  // one slide: the intro, its interval, the fade
+  EXPECT_EQ(video.facts.audio_codec, "aac");
+  EXPECT_LE(std::llabs(static_cast<long long>(video.sound.size() / 2) - video.video_frames * PAIRS), 1024);
+  for (float sample : video.sound) ASSERT_LT(std::fabs(sample), 1e-4);
 }
 
 // ---- the file appears whole or not at all ----
@@ -216,8 +235,7 @@ TEST(ReportVideo, AFolderThatIsNoShowGetsThePlayersMessage) {
 // JPEG reader's message, exit code 1, and the part file gone.
 TEST(ReportVideo, APhotographThatCannotBeReadEndsItWithTheReasonAndNoFile) {
   fixture::OutputFolder root;
-  const std::string show = make_show(root, "images/" + fs::path(model::builtin_slides()[0].photo.substr(7)).string() +
-                                               "\n|FIRST|\nbroken.jpg\n|SECOND|\n");
+  const std::string show = make_show(root, one_slide() + "broken.jpg\n|SECOND|\n");
   std::ofstream(show + "/broken.jpg", std::ios::binary) << std::string("\xFF\xD8\xFF\xE0", 4) << "not a JPEG";
   fixture::OutputFolder out;
   fixture::ProgramOutcome run = report_video({"--size", "640x480", "show.mp4", show}, out.path());
