@@ -21,9 +21,9 @@
 namespace {
 
 constexpr std::uint32_t CURSOR_KEY = 0;
-constexpr int FADE_STEPS = 8;
 
 void draw_program_cursor(const Run& run) {
+  if (!run.options.draw_pointer) return;
   draw_cursor(run.artwork[ART_CURSOR].pixels.get(), framebuffer, cursor_save_under, CURSOR_KEY, run.input.cursor_x,
               run.input.cursor_y);
 }
@@ -34,6 +34,10 @@ void draw_program_cursor(const Run& run) {
 void enter_player(Run& run) {
   sample_cursor(run.input);
   show_first_slide(run.art, run.slides.table, framebuffer);
+  if (run.options.autoplay_once) {
+    run.controls.autoplay_on = 1;
+    run.controls.autoplay_once = 1;
+  }
   draw_program_cursor(run);
   run.phase = run.input.quit_requested == 0 ? RunPhase::player : RunPhase::fade;
   run.frame = 0;
@@ -50,7 +54,7 @@ bool frame_loop_iteration(Run& run) {
     win::dispatch_message(&message);
   }
   // The pointer still holds the position of the last draw.
-  restore_cursor(framebuffer, cursor_save_under, run.input.cursor_x, run.input.cursor_y);
+  if (run.options.draw_pointer) restore_cursor(framebuffer, cursor_save_under, run.input.cursor_x, run.input.cursor_y);
   sample_cursor(run.input);
   draw_logo_frame(run.logo_strip, framebuffer, run.anim_tick);
   update_player_controls(run.controls, run.input, run.art, run.slides.table, framebuffer);
@@ -81,6 +85,10 @@ void end_on_quit_message(Run& run) {
 }
 
 }  // namespace
+
+long long autoplay_once_frame_count(std::uint32_t slide_count) {
+  return INTRO_FRAMES + static_cast<long long>(slide_count) * (AUTOPLAY_INTERVAL + 1) + FADE_STEPS;
+}
 
 void load_logo_strip(FrameStrip& strip) {
   strip = FrameStrip{};

@@ -30,10 +30,27 @@ enum class RunPhase {
   ended,   // torn down; `Run::exit_code` holds the code
 };
 
-// What a run is told before it starts.
+// What a run is told before it starts. The defaults are the player's; the
+// video writer sets the last two, for a run a viewer watches from start to end.
 struct RunOptions {
   std::string show_name = ".";  // the show folder as the user named it, for the slide table's messages
+  // The cursor is drawn over every player frame (and taken away before the
+  // next); false: no pointer is ever drawn.
+  bool draw_pointer = true;
+  // Autoplay is on from the first player frame, without the play click's
+  // step, and the show ends (the exit fade) where the timer would go back to
+  // the first slide: every slide once.
+  bool autoplay_once = false;
 };
+
+// The exit fade's length in frames.
+constexpr int FADE_STEPS = 8;
+
+// The frames an autoplay_once run presents for a show of `slide_count`
+// slides: the intro, then AUTOPLAY_INTERVAL + 1 frames a slide (the first
+// slide's count from the first player frame, the last's up to the frame
+// whose step would go back to the first, which ends the player), then the fade.
+long long autoplay_once_frame_count(std::uint32_t slide_count);
 
 // Everything a run keeps from start-up to its end, but the frame being
 // built and the cursor's save-under (render/framebuffer.h), which are made

@@ -64,7 +64,8 @@ std::string slide_table_file_problem(const std::string& folder, const std::strin
   return "";
 }
 
-// The program's own executable, or "" when the system does not say.
+}  // namespace
+
 std::string program_file_name() {
   char path[PATH_MAX];
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
@@ -72,8 +73,6 @@ std::string program_file_name() {
   path[n] = '\0';
   return path;
 }
-
-}  // namespace
 
 ShowRequest read_command_line(int argc, const char* const* argv) {
   ShowRequest request;
@@ -142,17 +141,21 @@ int enter_show_folder(int argc, const char* const* argv, const char* version, st
     case ShowRequest::play:
       break;
   }
+  return enter_requested_show(request, "report", show_name) ? -1 : 1;
+}
+
+bool enter_requested_show(const ShowRequest& request, const char* program, std::string& show_name) {
   std::string folder, problem;
   if (find_show_folder(request, program_file_name(), folder, problem))
     problem = slide_table_file_problem(folder, folder);
   if (!problem.empty()) {
-    std::fprintf(stderr, "report: %s\n", problem.c_str());
-    return 1;
+    std::fprintf(stderr, "%s: %s\n", program, problem.c_str());
+    return false;
   }
   if (chdir(folder.c_str()) != 0) {
-    std::fprintf(stderr, "report: cannot enter %s: %s\n", folder.c_str(), std::strerror(errno));
-    return 1;
+    std::fprintf(stderr, "%s: cannot enter %s: %s\n", program, folder.c_str(), std::strerror(errno));
+    return false;
   }
   show_name = folder;
-  return -1;
+  return true;
 }

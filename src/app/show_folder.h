@@ -29,6 +29,16 @@ ShowRequest read_command_line(int argc, const char* const* argv);
 bool find_show_folder(const ShowRequest& request, const std::string& program_file, std::string& folder,
                       std::string& problem);
 
+// Finds the folder for `request` (find_show_folder), checks that the slide
+// table in it, if any, can be read, and makes it the current folder; gives
+// the name the slide table's messages call it by in `show_name`. False, with
+// one line "PROGRAM: problem" on standard error, when there is no show to
+// play there.
+bool enter_requested_show(const ShowRequest& request, const char* program, std::string& show_name);
+
+// The program's own executable, or "" when the system does not say.
+std::string program_file_name();
+
 // Handles the command line of `report`: --help and --version print to
 // standard output (exit code 0), a wrong command line prints the usage to
 // standard error (2), a missing show one line saying how to start (1).

@@ -38,10 +38,15 @@ void compose_current_slide(Step& s) {
   compose_slide(*s.slides.entries[s.c.current_slide], s.art.background, s.frame, s.art.font, s.art.corner);
 }
 
+// The slide a step down goes to.
+std::uint32_t slide_below(const PlayerControls& c, const SlideTable& slides) {
+  return c.current_slide == 0 ? slides.count - 1 : c.current_slide - 1;
+}
+
 // Play, fwd and the timer go down the table: 0, 33, 32, ... 1, 0 for the
 // built-in show, around the show's own count for any other.
 void step_down(Step& s) {
-  s.c.current_slide = s.c.current_slide == 0 ? s.slides.count - 1 : s.c.current_slide - 1;
+  s.c.current_slide = slide_below(s.c, s.slides);
   compose_current_slide(s);
 }
 
@@ -128,7 +133,11 @@ void update_player_controls(PlayerControls& controls, InputState& input, const P
   if (c.autoplay_on == 1) {
     draw_button(s, ZONE_PLAY, art.autoplay);
     if (++c.autoplay_frames > AUTOPLAY_INTERVAL) {
-      step_down(s);
+      // Once round the show, the step that would start it again ends it.
+      if (c.autoplay_once == 1 && slide_below(c, slides) == 0)
+        input.quit_requested = 1;
+      else
+        step_down(s);
       c.autoplay_frames = 0;
     }
   }

@@ -19,6 +19,9 @@ struct PlayerControls {
   std::uint8_t autoplay_on = 0;                  // the show advances by itself
   std::uint32_t autoplay_frames = 0;             // frames since the last automatic step
   std::uint8_t help_clicks = 0;                  // 0, 1 or 2 since the panel was last taken away
+  // The timer ends the run (quit_requested) instead of stepping back to
+  // slide 0, so that autoplay shows every slide once.
+  std::uint8_t autoplay_once = 0;
 };
 
 // Frames of autoplay after which the show steps on by itself (181st frame).

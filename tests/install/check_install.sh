@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the build into a staging folder (DESTDIR) under a prefix of its
-# own, then checks what landed there: the program and the show maker with
-# their manual pages and copyright files, the show it was built with, the
+# own, then checks what landed there: the program, the show maker and the
+# video writer with their manual pages, the copyright files, the show it was built with, the
 # icon at every size, the desktop entry (valid, starting the
 # installed program in the installed show folder) and the AppStream metainfo
 # (valid, naming the desktop entry).
@@ -25,6 +25,11 @@ for page in report report-make; do
   [ -f "$root/share/man/man1/$page.1.gz" ] || fail "no manual page $page.1.gz"
   [ -f "$root/share/doc/$page/copyright" ] || fail "no copyright file for $page"
 done
+# The video writer, where the build has it (FFmpeg's libraries were found).
+if [ -x "$build/report-video" ]; then
+  [ -x "$root/bin/report-video" ] || fail "no video writer in bin/"
+  [ -f "$root/share/man/man1/report-video.1.gz" ] || fail "no manual page report-video.1.gz"
+fi
 
 for n in "$@"; do
   icon=$root/share/icons/hicolor/${n}x${n}/apps/report.png

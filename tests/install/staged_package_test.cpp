@@ -3,7 +3,8 @@
 // where the intro shows in a real window and Escape ends the run with exit
 // code 0; started with no argument in /, the program plays the show
 // installed beside it, and without one it says how to start; the packaged
-// maker makes a show the packaged player plays; the icons are the logo's
+// maker makes a show the packaged player plays, and the packaged video
+// writer a video of the installed show; the icons are the logo's
 // badge on a transparent ground at every hicolor size.
 #include <gtest/gtest.h>
 #include <png.h>
@@ -134,6 +135,20 @@ TEST(StagedPackage, ThePackagedMakerMakesAShowThePackagedPlayerPlays) {
   EXPECT_NE(made.output.find("a show of 4 slides"), std::string::npos) << made.output;
   EXPECT_TRUE(plays_the_intro_of((home.path / "harbour-show").string(), staged("/usr/bin/report"), "/",
                                  {(home.path / "harbour-show").string()}));
+}
+
+// The packaged video writer with no FOLDER, from a folder that is no show:
+// the show installed beside the player, played through once (1:47.70 is
+// its 6462 frames).
+TEST(StagedPackage, ThePackagedVideoWriterWritesTheInstalledShow) {
+  if (!REPORT_VIDEO_BUILT) GTEST_SKIP() << "built without FFmpeg's libraries: no report-video";
+  TemporaryFolder home;
+  fixture::ProgramOutcome run = fixture::run_program_file(staged("/usr/bin/report-video"),
+                                                          {"--size", "640x480", "show.mp4"}, home.path.string(), {},
+                                                          280);
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.output.rfind("Wrote show.mp4: 1:47.70 of video at 640 x 480, ", 0), 0u) << run.output;
+  EXPECT_GT(std::filesystem::file_size(home.path / "show.mp4"), 1000000u);
 }
 
 TEST(StagedPackage, TheIconIsTheLogosBadgeOnATransparentGroundAtEveryHicolorSize) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/run.h"
 #include "player/slide_table.h"
 #include "support/fake_platform.h"
 #include "support/in_process_run.h"
@@ -82,12 +83,15 @@ std::string numbered_show(int count, std::vector<model::ShowSlide>& entries) {
 }
 
 std::string compare_with_model(const std::string& folder, const std::vector<model::ShowSlide>& slides,
-                               const std::vector<fake::InputEvent>& script) {
-  model::ExpectedRun expected(model::pictures_from(folder), slides, script);
+                               const std::vector<fake::InputEvent>& script, model::RunSetup setup = {},
+                               fake::RunResult* run = nullptr) {
+  model::ExpectedRun expected(model::pictures_from(folder), slides, script, setup);
   fake::RunOptions options;
   options.folder = folder;
   options.script = script;
-  return model::differences_from_model(expected, options);
+  options.draw_pointer = setup.pointer_drawn;
+  options.autoplay_once = setup.autoplay_once;
+  return model::differences_from_model(expected, options, run);
 }
 
 // Clicks at frames `first`, `first` + 2, ... on (x, y), `count` of them.
@@ -120,6 +124,20 @@ TEST(OwnSlideTable, AShowOfFiftySlidesWrapsAroundItsOwnCount) {
   click_on(script, LOOP + 16, 1, PLAY_X, PLAY_Y);
   script.push_back(fake::escape_at(LOOP + 200));
   EXPECT_EQ(compare_with_model(folder.path(), slides, script), "");
+}
+
+// The video writer's run on shows of one, two and three slides: each slide
+// once, by itself, and the fade where the show would start again; a show of
+// one slide ends where its first automatic step would come.
+TEST(OwnSlideTable, AVideoRunShowsEachSlideOnceAndEndsAsTheModelSays) {
+  for (int count : {1, 2, 3}) {
+    std::vector<model::ShowSlide> slides;
+    OwnTableFolder folder(numbered_show(count, slides));
+    fake::RunResult run;
+    EXPECT_EQ(compare_with_model(folder.path(), slides, {}, model::RunSetup{false, true}, &run), "") << count;
+    EXPECT_EQ(static_cast<long long>(run.frame_hashes.size()), autoplay_once_frame_count(std::uint32_t(count)))
+        << count;
+  }
 }
 
 // Each bad table ends the run at start-up with its problems, exit code 1:

@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include "app/run.h"
 #include "support/fake_platform.h"
 #include "support/image_files.h"
 #include "support/show_model.h"
@@ -80,14 +81,18 @@ struct Disturbance {
   int until = -1;
 };
 
-// Runs the program on `folder` with `script` and compares every presented
-// frame with the model's. Returns "" when all agree, else what differed first.
+// Runs the program on `folder` with `script` (and the run options `setup`)
+// and compares every presented frame with the model's. Returns "" when all
+// agree, else what differed first; the run's record goes to `run` when given.
 std::string compare_with_model(const std::vector<fake::InputEvent>& script, const Disturbance& disturbance = {},
-                               const std::string& folder = marked_show()) {
-  model::ExpectedRun expected(model::pictures_from(folder), model::builtin_slides(), script);
+                               const std::string& folder = marked_show(), model::RunSetup setup = {},
+                               fake::RunResult* run = nullptr) {
+  model::ExpectedRun expected(model::pictures_from(folder), model::builtin_slides(), script, setup);
   fake::RunOptions options;
   options.folder = folder;
   options.script = script;
+  options.draw_pointer = setup.pointer_drawn;
+  options.autoplay_once = setup.autoplay_once;
   options.after_frame = [&](int n, std::uint32_t* frame) {
     if (n < LOOP || n > disturbance.until) return;
     for (const model::Rect& area : disturbance.areas) {
@@ -96,7 +101,7 @@ std::string compare_with_model(const std::vector<fake::InputEvent>& script, cons
       expected.screen().disturb(area, 0x00C0FFEEu);
     }
   };
-  return model::differences_from_model(expected, options);
+  return model::differences_from_model(expected, options, run);
 }
 
 // ---- scripted journeys ----
@@ -243,6 +248,31 @@ TEST(AgainstTheModelDisturbed, HoverImagesAndTheLogoAreRedrawnInEveryFrame) {
   disturbance.until = at(k + 5);
   script.push_back(fake::escape_at(at(k + 6)));
   EXPECT_EQ(compare_with_model(script, disturbance), "");
+}
+
+// ---- the video writer's run: no pointer, the show once by itself ----
+
+// Nothing but the run options: the play block in its autoplay image from the
+// first player frame, each slide once for its autoplay interval, the first
+// a frame shorter, and the fade where the timer would go back to slide 0.
+TEST(AgainstTheModelVideoRun, TheWholeShowOnceWithoutAPointerAndTheFadeAtItsEnd) {
+  fake::RunResult run;
+  EXPECT_EQ(compare_with_model({}, {}, marked_show(), model::RunSetup{false, true}, &run), "");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.current_slide, 1u);  // the last slide of the round, never slide 0 again
+  EXPECT_EQ(static_cast<long long>(run.frame_hashes.size()), autoplay_once_frame_count(34));
+}
+
+// A pointer the platform still reports, with none drawn: the buttons answer
+// it as usual and nothing is drawn or taken away where it moves; input still
+// ends a video run early.
+TEST(AgainstTheModelVideoRun, WithoutAPointerDrawnTheButtonsStillAnswerAndNothingIsLeftBehind) {
+  EXPECT_EQ(compare_with_model(click_every_button(), {}, marked_show(), model::RunSetup{false, false}), "");
+  EXPECT_EQ(compare_with_model({fake::pointer_at(at(1), 380, 240), fake::pointer_at(at(5), 500, 60),
+                                fake::click_at(at(200)), fake::pointer_at(at(300), 380, 440), fake::click_at(at(301)),
+                                fake::escape_at(at(400))},
+                               {}, marked_show(), model::RunSetup{false, true}),
+            "");
 }
 
 // The built-in show, unmarked: the model holds for the artwork the program ships with too.

@@ -31,6 +31,14 @@ class WorkingFolder {
   char previous_[4096];
 };
 
+// The run's options for the fake's `options`.
+::RunOptions run_options(const RunOptions& options) {
+  ::RunOptions run;
+  run.draw_pointer = options.draw_pointer;
+  run.autoplay_once = options.autoplay_once;
+  return run;
+}
+
 }  // namespace
 
 std::string show_folder() { return REPORT_SHOW_DIR; }
@@ -44,7 +52,7 @@ RunResult run_program(const RunOptions& options) {
   int exit_code;
   bool fatal = false;
   try {
-    exit_code = program_entry(run, win::current_instance(), win::startup_show_command());
+    exit_code = program_entry(run, win::current_instance(), win::startup_show_command(), run_options(options));
   } catch (const ProcessEnded& ended) {
     exit_code = ended.exit_code;
     fatal = ended.exit_code != 0;
@@ -64,7 +72,7 @@ RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& fram
   WorkingFolder folder(options.folder.empty() ? show_folder() : options.folder);
   CapturedStderr captured;
   Run run;
-  start_run(run, win::current_instance(), win::startup_show_command(), ::RunOptions{});
+  start_run(run, win::current_instance(), win::startup_show_command(), run_options(options));
   for (bool going = true; going;) {
     std::size_t before = current_record().frame_hashes.size();
     going = advance_run(run);

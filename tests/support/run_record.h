@@ -60,6 +60,11 @@ struct RunOptions {
   // The sound output pulls one frame's samples (800) at every presented
   // frame and notes the frames in which it heard something.
   bool pull_audio = false;
+  // The run's own options (app/run.h RunOptions), as the video writer sets
+  // them: no pointer drawn; autoplay from the first player frame, each
+  // slide once, then the fade.
+  bool draw_pointer = true;
+  bool autoplay_once = false;
   int screen_width = 640;
   int screen_height = 480;
   int frame_limit = 20000;  // a run presenting more frames than this is stopped

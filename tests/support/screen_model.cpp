@@ -100,8 +100,8 @@ void halve(Frame& frame) {
   for (std::uint32_t& pixel : frame) pixel = halved(pixel, 1);
 }
 
-PlayerScreen::PlayerScreen(PictureSource pictures, std::vector<ShowSlide> slides)
-    : pictures_(std::move(pictures)), slides_(std::move(slides)), screen_(WIDTH * HEIGHT, 0) {
+PlayerScreen::PlayerScreen(PictureSource pictures, std::vector<ShowSlide> slides, RunSetup setup)
+    : pictures_(std::move(pictures)), slides_(std::move(slides)), setup_(setup), screen_(WIDTH * HEIGHT, 0) {
   if (slides_.size() < MIN_SLIDES || slides_.size() > MAX_SLIDES)
     throw std::runtime_error("a show has 1 to 50 slides, not " + std::to_string(slides_.size()));
 }
@@ -180,6 +180,10 @@ void PlayerScreen::start(int pointer_x, int pointer_y) {
   std::copy(background.pixels.begin(), background.pixels.begin() + WIDTH * HEIGHT, screen_.begin());
   slide_ = 0;
   show_slide(0);
+  if (setup_.autoplay_once) {
+    autoplay_ = true;
+    slides_shown_ = 1;
+  }
 }
 
 void PlayerScreen::step(int pointer_x, int pointer_y, bool released, bool quit) {
@@ -242,14 +246,20 @@ void PlayerScreen::step(int pointer_x, int pointer_y, bool released, bool quit) 
   if (autoplay_) {
     draw_button(PLAY, AUTOPLAY_IMAGE);
     if (++autoplay_count_ == AUTOPLAY_STEP) {
-      move(-1);
       autoplay_count_ = 0;
+      if (setup_.autoplay_once && slides_shown_ == static_cast<int>(slides_.size())) {
+        quit_ = true;  // all seen: this frame is the show's last before the fade
+      } else {
+        move(-1);
+        ++slides_shown_;
+      }
     }
   }
 }
 
 Frame PlayerScreen::frame() const {
   Frame frame = screen_;
+  if (!setup_.pointer_drawn) return frame;
   const Picture& cursor = picture(CURSOR);
   check_size(cursor, CURSOR, CURSOR_W, CURSOR_H);
   for (int j = 0; j < CURSOR_H; ++j)
@@ -263,13 +273,15 @@ Frame PlayerScreen::frame() const {
 void PlayerScreen::disturb(const Rect& area, std::uint32_t value) {
   for (int y = area.y; y < area.y + area.h; ++y)
     for (int x = area.x; x < area.x + area.w; ++x) {
-      bool under_cursor = x >= cursor_x_ && x < cursor_x_ + CURSOR_W && y >= cursor_y_ && y < cursor_y_ + CURSOR_H;
+      bool under_cursor = setup_.pointer_drawn && x >= cursor_x_ && x < cursor_x_ + CURSOR_W && y >= cursor_y_ &&
+                          y < cursor_y_ + CURSOR_H;
       if (!under_cursor) screen_[y * WIDTH + x] = value;
     }
 }
 
-ExpectedRun::ExpectedRun(PictureSource pictures, std::vector<ShowSlide> slides, std::vector<fake::InputEvent> script)
-    : screen_(std::move(pictures), std::move(slides)), script_(std::move(script)) {
+ExpectedRun::ExpectedRun(PictureSource pictures, std::vector<ShowSlide> slides, std::vector<fake::InputEvent> script,
+                         RunSetup setup)
+    : screen_(std::move(pictures), std::move(slides), setup), script_(std::move(script)) {
   std::stable_sort(script_.begin(), script_.end(),
                    [](const fake::InputEvent& a, const fake::InputEvent& b) { return a.frame < b.frame; });
 }

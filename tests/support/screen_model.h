@@ -45,10 +45,20 @@ struct Rect {
   int x, y, w, h;
 };
 
+// What a run is told besides its input. A video of the show is a run that
+// draws no pointer and plays by itself: autoplay on from the first player
+// frame (no step for it), every slide once, each for its autoplay interval,
+// and where autoplay would go on to a slide already shown, that frame ends
+// the player and the fade follows.
+struct RunSetup {
+  bool pointer_drawn = true;
+  bool autoplay_once = false;
+};
+
 // The screen of one run, frame by frame.
 class PlayerScreen {
  public:
-  PlayerScreen(PictureSource pictures, std::vector<ShowSlide> slides);
+  PlayerScreen(PictureSource pictures, std::vector<ShowSlide> slides, RunSetup setup = {});
 
   // Intro frame i (0 to 299): the logo, its last nine frames halved once more each.
   Frame intro_frame(int i) const;
@@ -78,6 +88,7 @@ class PlayerScreen {
 
   PictureSource pictures_;
   std::vector<ShowSlide> slides_;
+  RunSetup setup_;
   Frame screen_;  // everything but the cursor
   int cursor_x_ = 0, cursor_y_ = 0;
   int slide_ = 0;
@@ -86,6 +97,7 @@ class PlayerScreen {
   bool autoplay_ = false;
   int autoplay_count_ = 0;
   int help_clicks_ = 0;
+  int slides_shown_ = 0;  // with autoplay_once: the slides shown so far
   bool quit_ = false;
 };
 
@@ -101,7 +113,8 @@ void halve(Frame& frame);
 // presses, right-button releases and other keys, which change nothing.
 class ExpectedRun {
  public:
-  ExpectedRun(PictureSource pictures, std::vector<ShowSlide> slides, std::vector<fake::InputEvent> script);
+  ExpectedRun(PictureSource pictures, std::vector<ShowSlide> slides, std::vector<fake::InputEvent> script,
+              RunSetup setup = {});
   // The next presented frame, or nullptr once the run has ended.
   const Frame* next();
   // The screen model behind the player frames.

@@ -52,10 +52,11 @@ fake::RunResult expected_run(const std::string& folder, const std::vector<fake::
 }
 
 fake::RunResult expected_run(const std::string& folder, std::vector<ShowSlide> slides,
-                             const std::vector<fake::InputEvent>& script, const std::set<int>& keep, int frame_limit) {
+                             const std::vector<fake::InputEvent>& script, const std::set<int>& keep, int frame_limit,
+                             RunSetup setup) {
   fake::RunResult result;
   std::deque<std::pair<int, Frame>> last;
-  ExpectedRun run(pictures_from(folder), std::move(slides), script);
+  ExpectedRun run(pictures_from(folder), std::move(slides), script, setup);
   int n = 0;
   for (const Frame* frame = run.next(); frame != nullptr; frame = run.next(), ++n) {
     if (n == frame_limit) return result;

@@ -31,10 +31,10 @@ std::vector<ShowSlide> builtin_slides();
 // when the run would not end within `frame_limit` frames.
 fake::RunResult expected_run(const std::string& folder, const std::vector<fake::InputEvent>& script,
                              const std::set<int>& keep, int frame_limit = 20000);
-// The same for a show of `slides` (entry 0 first) in `folder`.
+// The same for a show of `slides` (entry 0 first) in `folder`, run as `setup` says.
 fake::RunResult expected_run(const std::string& folder, std::vector<ShowSlide> slides,
                              const std::vector<fake::InputEvent>& script, const std::set<int>& keep,
-                             int frame_limit = 20000);
+                             int frame_limit = 20000, RunSetup setup = {});
 
 // Runs the program with `options` (its script the one `expected` was made
 // with) and compares every frame it presents, pixel for pixel, with the next
