@@ -9,7 +9,7 @@
 //   the picture into it), a full screen button and key (F);
 // - a black end page that offers to play again (a fresh program), and the
 //   program's messages on the page.
-// window.report gives tests and the curious a look inside (frames, sound).
+// window.report_page gives tests and the curious a look inside (frames, sound).
 (function () {
   'use strict';
 
@@ -224,6 +224,11 @@
       print: (text) => console.log(text),
       // The program's standard error: kept for the end page.
       printErr: (text) => errors.push(text),
+      // A fault inside the program ends the run like an error exit.
+      onAbort: (reason) => {
+        errors.push(`The program stopped: ${reason}`);
+        page.program_ended(program, 1);
+      },
       preRun: [() => {
         const fs = config.FS;
         for (const [path, bytes] of page.show) {
@@ -252,10 +257,10 @@
         end: (code) => page.program_ended(program, code),
       },
     };
-    return window.createReport(config).then((module) => {
-      program.module = module;
-      return program;
-    });
+    // The settings become the program's Module: its calls and memory are
+    // there from the start, before the factory's promise settles.
+    program.module = config;
+    return window.createReport(config).then(() => program);
   }
 
   // --- the page -------------------------------------------------------------------------------
@@ -413,7 +418,7 @@
   document.head.appendChild(loader);
 
   // A look inside for tests and the curious.
-  window.report = {
+  window.report_page = {
     page,
     frames: () => (page.program ? page.program.module._web_frame_count() : 0),
     ended: () => (page.program ? page.program.exit_code : null),

@@ -22,8 +22,8 @@ namespace {
 constexpr int WIDTH = 640, HEIGHT = 480, MARK = 9;
 constexpr int AUDIO_MAX_FRAMES = 4096;
 
-std::vector<std::uint32_t> picture(WIDTH * HEIGHT);
-std::vector<std::uint32_t> frame(WIDTH * HEIGHT);
+std::vector<std::uint32_t> picture(WIDTH* HEIGHT);
+std::vector<std::uint32_t> frame(WIDTH* HEIGHT);
 CanvasPicture canvas;
 int pointer_x = 0, pointer_y = 0;
 int frame_count = 0;

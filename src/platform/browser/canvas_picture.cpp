@@ -16,10 +16,9 @@ inline std::uint32_t canvas_pixel(std::uint32_t frame_pixel) {
 
 }  // namespace
 
-bool fit_canvas_picture(CanvasPicture& canvas, int frame_width, int frame_height, int canvas_width,
-                        int canvas_height) {
-  if (canvas.frame_width == frame_width && canvas.frame_height == frame_height &&
-      canvas.canvas_width == canvas_width && canvas.canvas_height == canvas_height)
+bool fit_canvas_picture(CanvasPicture& canvas, int frame_width, int frame_height, int canvas_width, int canvas_height) {
+  if (canvas.frame_width == frame_width && canvas.frame_height == frame_height && canvas.canvas_width == canvas_width &&
+      canvas.canvas_height == canvas_height)
     return false;
   canvas.frame_width = frame_width;
   canvas.frame_height = frame_height;
@@ -51,11 +50,10 @@ CanvasRows draw_frame_rows(CanvasPicture& canvas, const std::uint32_t* frame, in
     const ScaleTap& tap = canvas.rows[static_cast<std::size_t>(y)];
     // A picture row mixes two frame rows: it changes when either did.
     if (!whole && (tap.second < first || tap.first >= end)) continue;
-    std::uint32_t* out =
-        canvas.pixels.data() + static_cast<std::ptrdiff_t>(p.y + y) * canvas.canvas_width + p.x;
+    std::uint32_t* out = canvas.pixels.data() + static_cast<std::ptrdiff_t>(p.y + y) * canvas.canvas_width + p.x;
     scale_row(frame + static_cast<std::ptrdiff_t>(tap.first) * canvas.frame_width,
-              frame + static_cast<std::ptrdiff_t>(tap.second) * canvas.frame_width, tap.weight,
-              canvas.columns.data(), p.width, out);
+              frame + static_cast<std::ptrdiff_t>(tap.second) * canvas.frame_width, tap.weight, canvas.columns.data(),
+              p.width, out);
     for (int x = 0; x < p.width; ++x) out[x] = canvas_pixel(out[x]);
     top = std::min(top, y);
     bottom = y + 1;

@@ -31,8 +31,7 @@ constexpr int MAX_CANVAS_SIZE = 8192;
 // Makes `canvas` show frames of `frame_width` x `frame_height` on a canvas of
 // `canvas_width` x `canvas_height`. True when anything changed: the canvas
 // is then black and the next frame must be drawn whole.
-bool fit_canvas_picture(CanvasPicture& canvas, int frame_width, int frame_height, int canvas_width,
-                        int canvas_height);
+bool fit_canvas_picture(CanvasPicture& canvas, int frame_width, int frame_height, int canvas_width, int canvas_height);
 
 // Scales the frame rows [first, end) (every row when `whole`) of `frame`
 // (0x00RRGGBB, packed rows) into the canvas, with every picture row whose
