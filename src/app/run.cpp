@@ -130,6 +130,7 @@ int program_entry(win::InstanceHandle instance, int show_command) {
     if (program_display.format != nullptr) ptc::destroy_pixel_format(program_display.format);
     program_display.format = nullptr;
     std::fprintf(stderr, "%s\n", error.what());
+    if (*window_failure_reason() != '\0') std::fprintf(stderr, "%s\n", window_failure_reason());
     return 1;
   }
 }

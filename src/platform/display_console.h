@@ -66,3 +66,7 @@ class DynamicError : public std::exception {
 };
 
 }  // namespace ptc
+
+// Forgets the console, formats and palettes, as a fresh process has none:
+// for runs one after another in one process (the tests).
+void reset_display_console();

@@ -1,6 +1,7 @@
-// Music service: plays one tracker module in a loop on a thread of its own.
-// No call reports failure to the program: without a sound device or without
-// the module the run simply goes on in silence.
+// Music service: plays one tracker module in a loop, rendered whenever the
+// backend's sound output pulls samples (on a thread of its own on the
+// desktop). No call reports failure to the program: without a sound device
+// or without the module the run simply goes on in silence.
 #pragma once
 
 namespace music {
@@ -22,3 +23,7 @@ bool music_stop_background_play();
 bool music_close();
 
 }  // namespace music
+
+// Stops and frees what a run left playing, as a fresh process has nothing:
+// for runs one after another in one process (the tests).
+void reset_music();

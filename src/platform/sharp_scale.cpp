@@ -1,3 +1,4 @@
+// Sharp scaling: where the picture lies, the taps of each axis, a row scaled.
 #include "platform/sharp_scale.h"
 
 #include <algorithm>
@@ -12,6 +13,18 @@ PictureRect fit_picture(int window_width, int window_height, int frame_width, in
     h = static_cast<int>(std::int64_t{w} * frame_height / frame_width);
   int factor = std::max(1, std::min(w / frame_width, h / frame_height));
   return PictureRect{(window_width - w) / 2, (window_height - h) / 2, w, h, factor};
+}
+
+void window_to_frame(const PictureRect& picture, int frame_width, int frame_height, int x, int y, int* frame_x,
+                     int* frame_y) {
+  // Floor division, so that points left of or above the picture stay negative until kept.
+  auto scale = [](int offset, int frame_size, int picture_size) {
+    if (picture_size <= 0) return 0;
+    std::int64_t n = std::int64_t{offset} * frame_size;
+    return static_cast<int>(n >= 0 ? n / picture_size : -((-n + picture_size - 1) / picture_size));
+  };
+  *frame_x = std::clamp(scale(x - picture.x, frame_width, picture.width), 0, frame_width - 1);
+  *frame_y = std::clamp(scale(y - picture.y, frame_height, picture.height), 0, frame_height - 1);
 }
 
 void make_scale_taps(int frame_size, int picture_size, int factor, ScaleTap* taps) {

@@ -23,6 +23,12 @@ struct ScaleTap {
 // `frame_width` x `frame_height`; an empty rectangle when either is empty.
 PictureRect fit_picture(int window_width, int window_height, int frame_width, int frame_height);
 
+// The frame pixel under window position (x, y), for a frame of
+// `frame_width` x `frame_height` shown in `picture`, kept within the frame:
+// a point on the bars maps to the nearest edge of the picture.
+void window_to_frame(const PictureRect& picture, int frame_width, int frame_height, int x, int y, int* frame_x,
+                     int* frame_y);
+
 // The taps of the `picture_size` picture pixels along an axis on which the
 // frame has `frame_size` pixels, enlarged first by `factor`.
 void make_scale_taps(int frame_size, int picture_size, int factor, ScaleTap* taps);

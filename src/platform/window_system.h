@@ -1,7 +1,7 @@
 // Window system service: one top-level window, its message queue, the pointer
 // and a message box. The program's window procedure receives the messages it
-// handles; the backend (SDL2 in the program, a scripted fake in the tests)
-// turns its own events into these messages.
+// handles; the backend's input events (platform/backend.h) become these
+// messages when the program pumps the queue.
 #pragma once
 
 #include <cstdint>
@@ -116,3 +116,11 @@ bool get_cursor_pos(Point* point);
 int message_box(WindowHandle owner, const char* text, const char* title, std::uint32_t style);
 
 }  // namespace win
+
+// Forgets the classes, the window and every queued message, as a fresh
+// process has none: for runs one after another in one process (the tests).
+void reset_window_system();
+
+// Why the last create_window made no window, in a user's words ("no DISPLAY
+// is set"); "" when it gave no reason.
+const char* window_failure_reason();

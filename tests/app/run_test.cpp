@@ -15,30 +15,15 @@ bool all_zero(const std::vector<std::uint32_t>& frame) {
   return std::all_of(frame.begin(), frame.end(), [](std::uint32_t p) { return p == 0; });
 }
 
-// The music, window and console calls of a run, in order: what start-up
-// makes before the intro, and what the endings release.
-const std::vector<std::string> START_UP = {"music startup",
-                                           "music init",
-                                           "music start_background_play 0",
-                                           "music load_module musik\\report.xm",
-                                           "music play_module module 1",
-                                           "create_pixel_format 32",
-                                           "register_class WNDPROC_EXAMPLE_WINDOW",
-                                           "create_window WNDPROC_EXAMPLE_WINDOW \"WndProc example\" 0,0 640x480",
-                                           "show_window window 10",
-                                           "create_console",
-                                           "option console DirectX",
-                                           "option console fullscreen output",
-                                           "open_console console window 640x480 format"};
-const std::vector<std::string> TEARDOWN = {"close_console console",
-                                           "music stop_module play_handle",
-                                           "music free_module module",
-                                           "music stop_background_play",
-                                           "music close",
-                                           "post_message window 2",
-                                           "destroy_console console",
-                                           "destroy_pixel_format format"};
-const std::vector<std::string> QUIT_MESSAGE_TEARDOWN = {"destroy_console console", "destroy_pixel_format format"};
+// What reaches the machine in a run, in order: the sound output opens
+// before the window, the output starts when the console opens, and the
+// endings close what they close.
+const std::vector<std::string> START_UP = {"open_audio", "open_output \"WndProc example\" 640x480",
+                                           "start_output 640x480 fullscreen accelerated"};
+const std::vector<std::string> TEARDOWN = {"close_output", "close_audio"};
+// A quit message skips the console's close and the music's shutdown; the
+// console's release still ends the output.
+const std::vector<std::string> QUIT_MESSAGE_TEARDOWN = {"close_output"};
 
 std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
   a.insert(a.end(), b.begin(), b.end());
@@ -47,13 +32,18 @@ std::vector<std::string> joined(std::vector<std::string> a, const std::vector<st
 
 }  // namespace
 
-TEST(Run, StartsUpPresentsAndTearsDownInOrderAcrossMusicWindowAndConsole) {
+TEST(Run, StartsUpPresentsAndTearsDownInOrderAcrossSoundAndOutput) {
   fake::RunOptions options;
   options.script = {fake::escape_at(INTRO)};
+  options.pull_audio = true;
   fake::RunResult run = fake::run_program(options);
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
   // The intro, one loop frame with the Escape, the eight fade frames.
   EXPECT_EQ(run.calls, joined(joined(START_UP, {"frames 309"}), TEARDOWN));
+  // The module plays from before the first intro frame until the teardown.
+  ASSERT_FALSE(run.audible_frames.empty());
+  EXPECT_EQ(run.audible_frames.front(), 0);
+  EXPECT_EQ(run.audible_frames.back(), 308);
 }
 
 // Escape, a close request or a quit message in loop frame k: what is presented
@@ -134,10 +124,8 @@ TEST(Run, AWindowThatCannotBeMadeEndsWithAMessageAndExitCodeOne) {
   EXPECT_EQ(run.exit_code, 1);
   EXPECT_NE(run.error_output.find("could not create window"), std::string::npos);
   EXPECT_TRUE(run.frame_hashes.empty());
-  // The music had already started; only the pixel format is released.
-  std::vector<std::string> expected(START_UP.begin(), START_UP.begin() + 8);
-  expected.push_back("destroy_pixel_format format");
-  EXPECT_EQ(run.calls, expected);
+  // The sound had already started; nothing is closed.
+  EXPECT_EQ(run.calls, std::vector<std::string>(START_UP.begin(), START_UP.begin() + 2));
 }
 
 TEST(Run, ADestroyedWindowEndsTheLoopThroughTheQuitMessage) {

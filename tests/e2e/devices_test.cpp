@@ -108,7 +108,8 @@ TEST(Devices, AnUnreachableDisplayEndsWithCouldNotCreateWindow) {
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
                       {"DISPLAY=:4711", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(report.wait(30s), 1);
-  EXPECT_EQ(e2e::without_leak_summary(report.error_output()), "could not create window\n");
+  EXPECT_EQ(e2e::without_leak_summary(report.error_output()),
+            "could not create window\nthe display :4711 could not be reached or refused the connection\n");
 }
 
 // Without a sound device (the audio driver SDL picks itself on this machine,

@@ -21,6 +21,8 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
+constexpr int SAMPLE_RATE = 48000;  // the program's sound, whatever the device
+
 // Where the pointer goes, in screen pixels: inside one zone, clear of the others.
 struct Spot {
   int x, y;
@@ -125,14 +127,14 @@ std::vector<unsigned char> read_bytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-// The module rendered in-process as the program's music backend renders it:
-// 44.1 kHz, 16-bit stereo, from its start.
+// The module rendered in-process as the program's music service renders it:
+// 48 kHz, 16-bit stereo, from its start.
 std::vector<unsigned char> render_module(std::size_t bytes) {
   std::vector<unsigned char> sound(bytes);
   xmp_context context = xmp_create_context();
   std::string path = e2e::show_folder() + "/musik/report.xm";
   bool rendered = xmp_load_module(context, path.c_str()) == 0;
-  rendered = rendered && xmp_start_player(context, 44100, 0) == 0;
+  rendered = rendered && xmp_start_player(context, SAMPLE_RATE, 0) == 0;
   rendered = rendered && xmp_play_buffer(context, sound.data(), static_cast<int>(bytes), 0) == 0;
   if (!rendered) sound.clear();
   xmp_end_player(context);
@@ -257,9 +259,9 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   // The music: after the silence before the module starts, the disk audio
   // driver wrote the module's sound.
   std::vector<unsigned char> written = without_leading_silence(read_bytes(audio.name));
-  std::vector<unsigned char> module = without_leading_silence(render_module(2 * 44100 * 4));
-  ASSERT_GT(written.size(), std::size_t{44100 * 4}) << "not a second of sound was written";
-  ASSERT_GT(module.size(), std::size_t{44100 * 4});
+  std::vector<unsigned char> module = without_leading_silence(render_module(2 * SAMPLE_RATE * 4));
+  ASSERT_GT(written.size(), std::size_t{SAMPLE_RATE * 4}) << "not a second of sound was written";
+  ASSERT_GT(module.size(), std::size_t{SAMPLE_RATE * 4});
   std::size_t compared = std::min(written.size(), module.size());
   EXPECT_TRUE(std::equal(written.begin(), written.begin() + compared, module.begin()))
       << "the written audio is not the module's sound";

@@ -42,7 +42,8 @@ TEST(RealWindow, WithoutADisplayItSaysSoAndEndsWithOne) {
   e2e::Process report(e2e::report_binary(), e2e::show_folder(),
                       {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"});
   EXPECT_EQ(report.wait(30s), 1);
-  EXPECT_NE(report.error_output().find("could not create window"), std::string::npos) << report.error_output();
+  EXPECT_EQ(e2e::without_leak_summary(report.error_output()),
+            "could not create window\nno DISPLAY is set: start it from a desktop session\n");
 }
 
 }  // namespace

@@ -189,6 +189,7 @@ TEST_P(BadContent, Photographs) {
     }
     EXPECT_LT(guard::largest_request(), guard::MEMORY_BOUND);
     record.error_output = capture.take();
+    if (record.ended_by_fatal) record.errors = fake::fatal_message(record.error_output);
     expect_outcome(record, outcome, file);
     if (outcome == Outcome::goes_on) {
       Image read = decode(".", file);

@@ -1,29 +1,26 @@
-// Fake window system, display console, music and process services, driven
-// by a script of input by frame number and recording everything they see in
-// one ordered call log. They behave as the SDL2 backend does where the
-// program can tell: a bounded message queue, Alt+F4 through the default
-// window procedure, the pointer clamped to the console's 640 x 480.
+// The fake backend under the program's own platform services: it plays a
+// script of input by frame number, keeps time by the frames it is handed
+// (each deadline is met at once, so a run takes no wall time), and records
+// the machine calls and every presented frame in one ordered log. Like the
+// desktop backend it reports the pointer within the 640 x 480 frame.
 #include "support/fake_platform.h"
 
 #include <cstdio>
 #include <cstring>
 #include <deque>
-#include <set>
 
+#include "platform/backend.h"
 #include "platform/display_console.h"
 #include "platform/music.h"
-#include "platform/process.h"
 #include "platform/window_system.h"
-
-struct win::Window {
-  int unused;
-};
 
 namespace fake {
 namespace {
 
-// As many messages as the SDL backend's queue holds; it drops the newest.
-constexpr std::size_t QUEUE_SIZE = 256;
+constexpr int FRAME_WIDTH = 640;
+constexpr int FRAME_HEIGHT = 480;
+// Samples a frame lasts at 60 frames a second.
+constexpr int AUDIO_FRAMES_PER_FRAME = AUDIO_SAMPLE_RATE / 60;
 
 struct FakeState {
   RunOptions options;
@@ -32,29 +29,15 @@ struct FakeState {
   int presented = 0;
   int pointer_x = 0;
   int pointer_y = 0;
-  std::deque<win::Message> queue;
-  win::WindowProcedure procedure = nullptr;
-  bool class_registered = false;
-  bool window_made = false;
-  const std::uint32_t* uploaded = nullptr;
-  bool console_open = false;
-  const ptc::PixelFormat* console_format = nullptr;
-  // Formats made before the console opened: the console's own, listed in the log.
-  std::set<const void*> listed_formats;
-  // Formats and palettes made for the frame being presented.
-  std::set<const void*> frame_objects;
+  std::deque<::InputEvent> input;  // waiting for backend_poll_input
+  bool output_open = false;
+  AudioFeed feed = nullptr;
+  long long now_ns = 0;
   int frames_in_a_row = 0;  // presented since the last other call
   std::deque<std::pair<int, std::vector<std::uint32_t>>> last_frames;
 };
 
 FakeState state;
-
-// The fake's one window and console; their addresses serve as handles.
-win::Window the_window;
-char the_console;
-char the_instance;
-char the_module;
-char the_play_handle;
 
 // Closes the run of frames presented since the last call, in the log.
 void log_frames() {
@@ -69,61 +52,86 @@ void log_call(const std::string& call) {
   state.record.calls.push_back(call);
 }
 
-// Names a handle the program passed back, so that the log shows which one it was.
-std::string handle_name(const void* handle) {
-  if (handle == nullptr) return "null";
-  if (handle == &the_window) return "window";
-  if (handle == &the_console) return "console";
-  if (handle == &the_module) return "module";
-  if (handle == &the_play_handle) return "play_handle";
-  if (state.listed_formats.count(handle) != 0) return "format";
-  return "other";
-}
-
-bool push_message(const win::Message& message) {
-  if (state.queue.size() == QUEUE_SIZE) return false;
-  state.queue.push_back(message);
-  return true;
-}
-
 int clamp(int value, int high) { return value < 0 ? 0 : (value > high ? high : value); }
 
+// Delivers the scripted input that is due once `presented` frames are shown.
 void apply_script() {
   const auto& events = state.options.script;
   while (state.next_event < events.size() && events[state.next_event].frame <= state.presented) {
     const InputEvent& event = events[state.next_event++];
-    win::WindowHandle window = &the_window;
     switch (event.kind) {
       case InputEvent::pointer:
         state.pointer_x = event.x;
         state.pointer_y = event.y;
         break;
       case InputEvent::left_press:
-        push_message({window, win::MSG_LBUTTONDOWN, 0, 0});
+        state.input.push_back({::InputEvent::left_press, false, 0});
         break;
       case InputEvent::left_release:
-        push_message({window, win::MSG_LBUTTONUP, 0, 0});
+        state.input.push_back({::InputEvent::left_release, false, 0});
         break;
       case InputEvent::right_release:
-        push_message({window, win::MSG_RBUTTONUP, 0, 0});
+        state.input.push_back({::InputEvent::right_release, false, 0});
         break;
       case InputEvent::key_down:
-        push_message({window, win::MSG_KEYDOWN, event.key, 0});
+        state.input.push_back({::InputEvent::key_down, false, event.key});
         break;
       case InputEvent::alt_f4:
-        push_message({window, win::MSG_SYSKEYDOWN, win::KEY_F4, 0});
+        state.input.push_back({::InputEvent::key_down, true, win::KEY_F4});
         break;
       case InputEvent::close_request:
-        push_message({window, win::MSG_CLOSE, 0, 0});
-        break;
-      case InputEvent::quit_message:
-        push_message({nullptr, win::MSG_QUIT, 0, 0});
+        state.input.push_back({::InputEvent::close_request, false, 0});
         break;
       case InputEvent::destroy:
-        push_message({window, win::MSG_DESTROY, 0, 0});
+        state.input.push_back({::InputEvent::output_lost, false, 0});
+        break;
+      case InputEvent::quit_message:
+        // No machine sends the program a quit message; something in the
+        // process posts one.
+        win::post_quit_message(0);
         break;
     }
   }
+}
+
+// A display that lets window messages through while it shows a frame: the
+// queued ones reach the window procedure, up to a quit message.
+void dispatch_queued_messages() {
+  win::Message message{};
+  while (win::peek_message(&message, nullptr, 0, 0, 0) && message.message != win::MSG_QUIT) {
+    win::peek_message(&message, nullptr, 0, 0, win::PEEK_REMOVE);
+    win::dispatch_message(&message);
+  }
+}
+
+// Pulls one frame's worth of sound, as a player at 60 frames a second
+// would, and notes whether it was heard.
+void pull_sound(int frame) {
+  if (!state.options.pull_audio) return;
+  std::int16_t samples[AUDIO_FRAMES_PER_FRAME * AUDIO_CHANNELS] = {};
+  if (state.feed != nullptr) state.feed(samples, AUDIO_FRAMES_PER_FRAME);
+  for (std::int16_t sample : samples)
+    if (sample != 0) {
+      state.record.audible_frames.push_back(frame);
+      return;
+    }
+}
+
+void record_frame(const std::uint32_t* frame) {
+  int n = state.presented;
+  state.record.frame_hashes.push_back(hash_frame(frame));
+  ++state.frames_in_a_row;
+  pull_sound(n);
+  if (state.options.on_frame) state.options.on_frame(n, frame);
+  bool keep = state.options.keep_frames.count(n) != 0;
+  if (keep) state.record.kept.emplace_back(n, std::vector<std::uint32_t>(frame, frame + FRAME_WIDTH * FRAME_HEIGHT));
+  if (state.options.keep_last_frames && !keep) {
+    state.last_frames.emplace_back(n, std::vector<std::uint32_t>(frame, frame + FRAME_WIDTH * FRAME_HEIGHT));
+    if (state.last_frames.size() > 10) state.last_frames.pop_front();
+  }
+  // The buffer handed over is the program's own (the framebuffer, or the
+  // logo image during the intro), so a display may write into it.
+  if (state.options.after_frame) state.options.after_frame(n, const_cast<std::uint32_t*>(frame));
 }
 
 }  // namespace
@@ -146,11 +154,20 @@ std::uint64_t hash_frame(const std::uint32_t* pixels) {
   // Word-wise multiply-xor hash: fast enough to hash every frame of a run.
   std::uint64_t h = 0x9E3779B97F4A7C15ull;
   const std::uint64_t* words = reinterpret_cast<const std::uint64_t*>(pixels);
-  for (int i = 0; i < 640 * 480 / 2; ++i) {
+  for (int i = 0; i < FRAME_WIDTH * FRAME_HEIGHT / 2; ++i) {
     h ^= words[i] + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
     h *= 0xBF58476D1CE4E5B9ull;
   }
   return h ^ (h >> 31);
+}
+
+std::vector<std::string> fatal_message(const std::string& error_output) {
+  std::size_t end = error_output.find_last_not_of('\n');
+  if (end == std::string::npos) return {};
+  std::size_t start = error_output.rfind('\n', end);
+  start = start == std::string::npos ? 0 : start + 1;
+  std::string line = error_output.substr(start, end + 1 - start);
+  return {line.substr(0, line.find(": "))};
 }
 
 RunResult& current_record() { return state.record; }
@@ -158,6 +175,10 @@ RunResult& current_record() { return state.record; }
 void begin_recording(const RunOptions& options) {
   state = FakeState{};
   state.options = options;
+  // The platform services start as a fresh process has them.
+  reset_window_system();
+  reset_display_console();
+  reset_music();
 }
 
 RunResult finish_recording() {
@@ -171,249 +192,96 @@ RunResult finish_recording() {
 
 using fake::state;
 
-// ---- process ----
+// ---- sound ----
 
-void end_process(int exit_code) {
-  std::fflush(stderr);
-  throw fake::ProcessEnded{exit_code};
-}
-
-// ---- window system ----
-
-namespace win {
-
-InstanceHandle current_instance() { return reinterpret_cast<InstanceHandle>(&fake::the_instance); }
-int startup_show_command() { return SHOW_DEFAULT; }
-
-bool register_window_class(const WindowClass& window_class) {
-  fake::log_call(std::string("register_class ") + window_class.class_name);
-  state.procedure = window_class.procedure;
-  state.class_registered = std::strcmp(window_class.class_name, "WNDPROC_EXAMPLE_WINDOW") == 0;
-  return state.class_registered;
-}
-
-WindowHandle create_window(std::uint32_t, const char* class_name, const char* title, std::uint32_t, int x, int y,
-                           int width, int height, WindowHandle, const void*, InstanceHandle, void*) {
-  fake::log_call("create_window " + std::string(class_name) + " \"" + title + "\" " + std::to_string(x) + "," +
-                 std::to_string(y) + " " + std::to_string(width) + "x" + std::to_string(height));
-  if (state.options.window_fails || !state.class_registered) return nullptr;
-  state.window_made = true;
-  return &fake::the_window;
-}
-
-void show_window(WindowHandle window, int show_command) {
-  fake::log_call("show_window " + fake::handle_name(window) + " " + std::to_string(show_command));
-}
-
-Icon* load_icon(InstanceHandle, const char*) { return nullptr; }
-Cursor* load_arrow_cursor() { return nullptr; }
-
-bool peek_message(Message* message, WindowHandle, std::uint32_t, std::uint32_t, std::uint32_t flags) {
-  fake::apply_script();
-  if (state.queue.empty()) return false;
-  *message = state.queue.front();
-  if (flags & PEEK_REMOVE) state.queue.pop_front();
+bool backend_open_audio(AudioFeed feed) {
+  fake::log_call("open_audio");
+  state.feed = feed;
   return true;
 }
 
-bool translate_message(const Message*) { return true; }
-
-LResult dispatch_message(const Message* message) {
-  if (message->window == nullptr || state.procedure == nullptr) return 0;
-  return state.procedure(message->window, message->message, message->wparam, message->lparam);
+void backend_close_audio() {
+  fake::log_call("close_audio");
+  state.feed = nullptr;
 }
 
-bool post_message(WindowHandle window, std::uint32_t message, WParam wparam, LParam lparam) {
-  fake::log_call("post_message " + fake::handle_name(window) + " " + std::to_string(message));
-  if (window == nullptr) return false;
-  return fake::push_message({window, message, wparam, lparam});
-}
+// ---- the output ----
 
-void post_quit_message(int exit_code) { fake::push_message({nullptr, MSG_QUIT, static_cast<WParam>(exit_code), 0}); }
-
-LResult default_window_procedure(WindowHandle window, std::uint32_t message, WParam wparam, LParam) {
-  // Alt+F4 asks the window to close, as the desktop does for the SDL backend.
-  if (message == MSG_SYSKEYDOWN && wparam == KEY_F4) fake::push_message({window, MSG_CLOSE, 0, 0});
-  return 0;
-}
-
-int get_system_metrics(int index) {
-  return index == METRIC_SCREEN_WIDTH ? state.options.screen_width : state.options.screen_height;
-}
-
-bool get_cursor_pos(Point* point) {
-  fake::apply_script();
-  // Like the SDL backend: no position before there is a window, and the
-  // position in the console's pixels, within 0-639 and 0-479.
-  if (state.options.pointer_query_fails || !state.window_made) return false;
-  bool raw = state.options.unclamped_pointer;
-  point->x = raw ? state.pointer_x : fake::clamp(state.pointer_x, 639);
-  point->y = raw ? state.pointer_y : fake::clamp(state.pointer_y, 479);
+bool backend_screen_size(int* width, int* height) {
+  *width = state.options.screen_width;
+  *height = state.options.screen_height;
   return true;
 }
 
-int message_box(WindowHandle, const char* text, const char* title, std::uint32_t) {
-  state.record.message_boxes.push_back(std::string(title) + "|" + text);
-  return 1;
-}
-
-}  // namespace win
-
-// ---- display console ----
-
-namespace ptc {
-
-struct PixelFormat {
-  int bits;
-};
-struct Palette {
-  int unused;
-};
-struct Error {
-  std::string text;
-};
-
-int acquire_component() { return 0; }
-
-PixelFormat* create_pixel_format(int bits, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t) {
-  auto* format = new PixelFormat{bits};
-  // Once the console is open, formats belong to the frame being presented.
-  if (state.console_open)
-    state.frame_objects.insert(format);
-  else {
-    state.listed_formats.insert(format);
-    fake::log_call("create_pixel_format " + std::to_string(bits));
+bool backend_open_output(const OutputRequest& request, OutputFailure* why) {
+  fake::log_call("open_output \"" + std::string(request.title) + "\" " + std::to_string(request.width) + "x" +
+                 std::to_string(request.height));
+  if (state.options.window_fails) {
+    std::snprintf(why->reason, sizeof why->reason, "the fake display takes no window");
+    return false;
   }
-  return format;
-}
-void destroy_pixel_format(PixelFormat* format) {
-  if (state.frame_objects.erase(format) == 0) fake::log_call("destroy_pixel_format " + fake::handle_name(format));
-  state.listed_formats.erase(format);
-  if (format == state.console_format) state.console_format = nullptr;
-  delete format;
-}
-Palette* create_palette() {
-  auto* palette = new Palette{0};
-  state.frame_objects.insert(palette);
-  return palette;
-}
-void destroy_palette(Palette* palette) {
-  state.frame_objects.erase(palette);
-  delete palette;
+  state.output_open = true;
+  return true;
 }
 
-Console* create_console() {
-  fake::log_call("create_console");
-  return reinterpret_cast<Console*>(&fake::the_console);
+DisplayTiming backend_start_output(const OutputMode& mode) {
+  fake::log_call("start_output " + std::to_string(mode.frame_width) + "x" + std::to_string(mode.frame_height) +
+                 (mode.fullscreen ? " fullscreen" : "") + (mode.accelerated_allowed ? " accelerated" : ""));
+  return DisplayTiming{0, false};
 }
-bool set_console_option(Console* console, const char* option) {
-  fake::log_call("option " + fake::handle_name(console) + " " + option);
-  return true;
-}
-bool open_console(Console* console, win::WindowHandle window, int width, int height, const PixelFormat* format, int) {
-  state.console_format = format;
-  fake::log_call("open_console " + fake::handle_name(console) + " " + fake::handle_name(window) + " " +
-                 std::to_string(width) + "x" + std::to_string(height) + " " + fake::handle_name(format));
-  state.console_open = true;
-  return true;
-}
-bool upload_frame(Console*, const void* pixels, int, int, int, const PixelFormat*, const Palette*) {
-  state.uploaded = static_cast<const std::uint32_t*>(pixels);
-  return true;
-}
-void show_frame(Console*) {
-  int n = state.presented;
-  if (!state.frame_objects.empty()) {
-    fake::log_call("a frame's pixel format or palette was not released");
-    state.frame_objects.clear();
-  }
-  state.record.frame_hashes.push_back(fake::hash_frame(state.uploaded));
-  ++state.frames_in_a_row;
-  if (state.options.on_frame) state.options.on_frame(n, state.uploaded);
-  bool keep = state.options.keep_frames.count(n) != 0;
-  if (keep) state.record.kept.emplace_back(n, std::vector<std::uint32_t>(state.uploaded, state.uploaded + 640 * 480));
-  if (state.options.keep_last_frames && !keep) {
-    state.last_frames.emplace_back(n, std::vector<std::uint32_t>(state.uploaded, state.uploaded + 640 * 480));
-    if (state.last_frames.size() > 10) state.last_frames.pop_front();
-  }
-  // The buffer handed over is the program's own (the framebuffer, or the
-  // logo image during the intro), so a display may write into it.
-  if (state.options.after_frame) state.options.after_frame(n, const_cast<std::uint32_t*>(state.uploaded));
+
+bool backend_present(const std::uint32_t* frame, FrameBand, long long deadline_ns) {
+  backend_wait_until(deadline_ns);
+  fake::record_frame(frame);
   ++state.presented;
-  if (state.options.dispatch_while_showing) {
-    fake::apply_script();
-    while (!state.queue.empty() && state.queue.front().message != win::MSG_QUIT) {
-      win::Message message = state.queue.front();
-      state.queue.pop_front();
-      win::dispatch_message(&message);
-    }
-  }
+  fake::apply_script();
+  if (state.options.dispatch_while_showing) fake::dispatch_queued_messages();
   if (state.presented > state.options.frame_limit) {
     state.record.hit_frame_limit = true;
     throw fake::ProcessEnded{-2};
   }
-}
-void close_console(Console* console) {
-  fake::log_call("close_console " + fake::handle_name(console));
-  state.console_open = false;
-}
-void destroy_console(Console* console) {
-  fake::log_call("destroy_console " + fake::handle_name(console));
-  state.console_open = false;
-}
-
-Error* create_error(const char* message) {
-  state.record.errors.push_back(message);
-  return new Error{message};
-}
-const char* error_message(const Error* error) { return error->text.c_str(); }
-void destroy_error(Error* error) { delete error; }
-
-}  // namespace ptc
-
-// ---- music ----
-
-namespace music {
-
-namespace {
-void note(const std::string& call) { fake::log_call("music " + call); }
-}  // namespace
-
-bool music_startup() {
-  note("startup");
-  return true;
-}
-bool music_init() {
-  note("init");
-  return true;
-}
-bool music_start_background_play(unsigned poll_mode) {
-  note("start_background_play " + std::to_string(poll_mode));
-  return true;
-}
-Module* music_load_module(const char* path) {
-  note(std::string("load_module ") + path);
-  return reinterpret_cast<Module*>(&fake::the_module);
-}
-PlayHandle* music_play_module(Module* module, int loop) {
-  note("play_module " + fake::handle_name(module) + " " + std::to_string(loop));
-  return reinterpret_cast<PlayHandle*>(&fake::the_play_handle);
-}
-bool music_stop_module(PlayHandle* handle) {
-  note("stop_module " + fake::handle_name(handle));
-  return true;
-}
-bool music_free_module(Module* module) {
-  note("free_module " + fake::handle_name(module));
-  return true;
-}
-bool music_stop_background_play() {
-  note("stop_background_play");
-  return true;
-}
-bool music_close() {
-  note("close");
   return true;
 }
 
-}  // namespace music
+void backend_close_output() {
+  fake::log_call("close_output");
+  state.output_open = false;
+}
+
+// ---- input ----
+
+bool backend_poll_input(InputEvent* event) {
+  fake::apply_script();
+  if (state.input.empty()) return false;
+  *event = state.input.front();
+  state.input.pop_front();
+  return true;
+}
+
+bool backend_pointer(int* x, int* y) {
+  fake::apply_script();
+  if (state.options.pointer_query_fails || !state.output_open) return false;
+  bool raw = state.options.unclamped_pointer;
+  *x = raw ? state.pointer_x : fake::clamp(state.pointer_x, fake::FRAME_WIDTH - 1);
+  *y = raw ? state.pointer_y : fake::clamp(state.pointer_y, fake::FRAME_HEIGHT - 1);
+  return true;
+}
+
+// ---- time ----
+
+long long backend_now_ns() { return state.now_ns; }
+
+void backend_wait_until(long long deadline_ns) {
+  if (deadline_ns > state.now_ns) state.now_ns = deadline_ns;
+}
+
+// ---- the user and the process ----
+
+void backend_show_message(const char* title, const char* text) {
+  state.record.message_boxes.push_back(std::string(title) + "|" + text);
+}
+
+void backend_end_process(int exit_code) {
+  std::fflush(stderr);
+  throw fake::ProcessEnded{exit_code};
+}

@@ -91,7 +91,7 @@ Ending run_load(Load load) {
     ending.exit_code = ended.exit_code;
   }
   ending.error_output = captured.take();
-  ending.errors = fake::current_record().errors;
+  if (ending.process_ended && ending.exit_code != 0) ending.errors = fake::fatal_message(ending.error_output);
   ending.message_boxes = fake::current_record().message_boxes;
   return ending;
 }

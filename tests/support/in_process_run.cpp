@@ -69,6 +69,7 @@ RunResult run_program(const RunOptions& options) {
   record.exit_code = exit_code;
   record.ended_by_fatal = record.ended_by_fatal || fatal;
   record.error_output = captured.take();
+  if (record.ended_by_fatal) record.errors = fatal_message(record.error_output);
   return record;
 }
 

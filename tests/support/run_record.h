@@ -54,9 +54,12 @@ struct RunOptions {
   // included. The SDL backend never does this (it clamps to the console's
   // 640 x 480); the program's own unsigned clamp still has to cope.
   bool unclamped_pointer = false;
-  // The console hands queued window messages to the window procedure while
+  // The display hands queued window messages to the window procedure while
   // it shows a frame, as some displays do during the intro.
   bool dispatch_while_showing = false;
+  // The sound output pulls one frame's samples (800) at every presented
+  // frame and notes the frames in which it heard something.
+  bool pull_audio = false;
   int screen_width = 640;
   int screen_height = 480;
   int frame_limit = 20000;  // a run presenting more frames than this is stopped
@@ -74,14 +77,14 @@ struct RunResult {
   bool hit_frame_limit = false;
   std::vector<std::uint64_t> frame_hashes;                       // every presented frame
   std::vector<std::pair<int, std::vector<std::uint32_t>>> kept;  // frame number, pixels
-  // Music, window and console calls in the order they were made, one list
-  // for all three services. Presented frames appear as "frames N" for a run
-  // of N frames in a row; the pixel format and palette made and released
-  // around each frame are not listed (a frame that keeps one is).
+  // What reached the machine, in order: the sound output opened and closed,
+  // the output opened, started and closed. Presented frames appear as
+  // "frames N" for a run of N frames in a row.
   std::vector<std::string> calls;
   std::vector<std::string> message_boxes;  // "title|text"
-  std::vector<std::string> errors;         // texts of created errors
+  std::vector<std::string> errors;         // the fatal message of a run ended by it, without the file named
   std::string error_output;                // what went to standard error
+  std::vector<int> audible_frames;         // with pull_audio: the frames whose samples were not silent
 
   // Pixels of presented frame `n`, or nullptr when it was not kept.
   const std::vector<std::uint32_t>* frame(int n) const;
@@ -89,5 +92,10 @@ struct RunResult {
 
 // Hash of a 640 x 480 frame, as recorded in RunResult::frame_hashes.
 std::uint64_t hash_frame(const std::uint32_t* pixels);
+
+// The fatal message that ended a process: the last line on standard error,
+// without the file it names ("could not load image" of "could not load
+// image: images\\x.jpg"); none when nothing was written.
+std::vector<std::string> fatal_message(const std::string& error_output);
 
 }  // namespace fake

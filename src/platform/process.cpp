@@ -1,11 +1,12 @@
-// Process end for the real program.
+// The process's end, through the backend.
 #include "platform/process.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "platform/backend.h"
 
 void end_process(int exit_code) {
   std::fflush(stderr);
   std::fflush(stdout);
-  std::exit(exit_code);
+  backend_end_process(exit_code);
 }
