@@ -111,7 +111,7 @@ void BM_memcpy_frame(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * std::int64_t{FRAME_BYTES});
 }
 
-// One ordinary frame of the loop, as run_frame_loop does it, without the present.
+// One ordinary frame of the loop, as an iteration of the frame loop does it, without the present.
 void ordinary_frame(win::WindowHandle window) {
   win::Message message{};
   while (win::peek_message(&message, window, 0, 0, win::PEEK_REMOVE)) win::dispatch_message(&message);

@@ -1,13 +1,11 @@
-// The intro logo sequence.
+// The intro logo sequence, one frame per call.
 #include "app/intro.h"
 
 #include "app/display.h"
 #include "app/fade.h"
 
-void run_intro(Image& logo) {
+void present_intro_frame(Image& logo, int i) {
   std::uint32_t* pixels = logo.pixels.get();
-  for (int i = 0; i < INTRO_FRAMES; ++i) {
-    if (i >= INTRO_FULL_FRAMES) halve_brightness(pixels);
-    present_frame(pixels);
-  }
+  if (i >= INTRO_FULL_FRAMES) halve_brightness(pixels);
+  present_frame(pixels);
 }

@@ -6,6 +6,6 @@
 constexpr int INTRO_FRAMES = 300;
 constexpr int INTRO_FULL_FRAMES = 291;
 
-// Presents the logo's own pixels 300 times, halving them in place before
-// each of frames 291 to 299. Handles no messages and draws no cursor.
-void run_intro(Image& logo);
+// Presents intro frame `i` (0 to 299): the logo's own pixels, halved in
+// place first for frames 291 to 299. Handles no messages and draws no cursor.
+void present_intro_frame(Image& logo, int i);

@@ -1,4 +1,4 @@
-// The run sequence and the frame loop.
+// The run sequence, advanced one presented frame at a time.
 #include "app/run.h"
 
 #include <cstdio>
@@ -8,7 +8,6 @@
 #include "app/fade.h"
 #include "app/intro.h"
 #include "app/window.h"
-#include "platform/music.h"
 #include "player/player_controls.h"
 #include "player/slide_table.h"
 #include "player/slides.h"
@@ -21,9 +20,62 @@ std::uint32_t anim_tick = 0;
 namespace {
 
 constexpr std::uint32_t CURSOR_KEY = 0;
+constexpr int FADE_STEPS = 8;
 
 void draw_program_cursor() {
   draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, CURSOR_KEY, cursor_x, cursor_y);
+}
+
+// The first player screen, after the intro: composed and given its cursor,
+// then presented by the first iteration of the frame loop. A quit asked for
+// before it (a display that let messages through) skips the loop.
+void enter_player(Run& run) {
+  sample_cursor();
+  show_first_slide();
+  draw_program_cursor();
+  run.phase = quit_requested == 0 ? RunPhase::player : RunPhase::fade;
+  run.frame = 0;
+}
+
+// One iteration of the frame loop: the message pump, then the frame drawn
+// and presented. False when the pump took a quit message, which ends the
+// loop at once, before anything is drawn.
+bool frame_loop_iteration(win::WindowHandle window) {
+  win::Message message{};
+  while (win::peek_message(&message, window, 0, 0, win::PEEK_REMOVE)) {
+    if (message.message == win::MSG_QUIT) return false;
+    win::translate_message(&message);
+    win::dispatch_message(&message);
+  }
+  // cursor_x and cursor_y still hold the position of the last draw.
+  restore_cursor(framebuffer, cursor_save_under, cursor_x, cursor_y);
+  sample_cursor();
+  draw_logo_frame(logo_strip, framebuffer, anim_tick);
+  update_player_controls();
+  click_pending = 0;  // a release no control used in this frame is dropped
+  draw_program_cursor();
+  present_frame(framebuffer);
+  return true;
+}
+
+// The end after the fade: console, music, the window's destroy message,
+// display objects.
+void tear_down(Run& run) {
+  ptc::close_console(program_display.console);
+  music::music_stop_module(run.music_play_handle);
+  music::music_free_module(run.music_module);
+  music::music_stop_background_play();
+  music::music_close();
+  win::post_message(run.window, win::MSG_DESTROY, 0, 0);
+  destroy_display(program_display);
+  run.phase = RunPhase::ended;
+}
+
+// A quit message skips the rest of its iteration, the fade, the console
+// close and the music shutdown.
+void end_on_quit_message(Run& run) {
+  destroy_display(program_display);
+  run.phase = RunPhase::ended;
 }
 
 }  // namespace
@@ -43,35 +95,8 @@ void load_logo_strip(FrameStrip& strip) {
   load_frame_strip(strip);
 }
 
-LoopEnd run_frame_loop(win::WindowHandle window) {
-  for (;;) {
-    win::Message message{};
-    while (win::peek_message(&message, window, 0, 0, win::PEEK_REMOVE)) {
-      if (message.message == win::MSG_QUIT) return LoopEnd::quit_message;
-      win::translate_message(&message);
-      win::dispatch_message(&message);
-    }
-    // cursor_x and cursor_y still hold the position of the last draw.
-    restore_cursor(framebuffer, cursor_save_under, cursor_x, cursor_y);
-    sample_cursor();
-    draw_logo_frame(logo_strip, framebuffer, anim_tick);
-    update_player_controls();
-    click_pending = 0;  // a release no control used in this frame is dropped
-    draw_program_cursor();
-    present_frame(framebuffer);
-    if (quit_requested != 0) return LoopEnd::quit_requested;
-  }
-}
-
-void fade_out() {
-  // The cursor is left in place and fades with the picture.
-  for (int step = 0; step < 8; ++step) {
-    halve_brightness(framebuffer);
-    present_frame(framebuffer);
-  }
-}
-
-int run_program(win::InstanceHandle instance, int show_command) {
+void start_run(Run& run, win::InstanceHandle instance, int show_command) {
+  run = Run{};
   // 1. The music service plays on a thread of its own from here on.
   music::music_startup();
   music::music_init();
@@ -87,38 +112,48 @@ int run_program(win::InstanceHandle instance, int show_command) {
   load_artwork_catalogue();
 
   // 6. The music starts before there is a window.
-  music::Module* music_module = music::music_load_module("musik\\report.xm");
-  music::PlayHandle* music_play_handle = music::music_play_module(music_module, 1);
+  run.music_module = music::music_load_module("musik\\report.xm");
+  run.music_play_handle = music::music_play_module(run.music_module, 1);
 
   // 7-9. Pixel format, window, console.
   program_display.format = create_display_pixel_format();
-  win::WindowHandle window = create_program_window(instance, show_command);
-  open_display(program_display, window);
+  run.window = create_program_window(instance, show_command);
+  open_display(program_display, run.window);
+  run.phase = RunPhase::intro;
+}
 
-  // 10. The intro.
-  run_intro(artwork[ART_INTRO_LOGO]);
-
-  // 11. The first player frame, presented by the first loop iteration.
-  sample_cursor();
-  show_first_slide();
-  draw_program_cursor();
-
-  // 12. The loop, unless a quit was already asked for.
-  if (quit_requested == 0 && run_frame_loop(window) == LoopEnd::quit_message) {
-    // A quit message skips the fade, the console close and the music shutdown.
-    destroy_display(program_display);
-    return 0;
+bool advance_run(Run& run) {
+  switch (run.phase) {
+    case RunPhase::intro:
+      present_intro_frame(artwork[ART_INTRO_LOGO], run.frame);
+      if (++run.frame == INTRO_FRAMES) enter_player(run);
+      return true;
+    case RunPhase::player:
+      if (!frame_loop_iteration(run.window)) {
+        end_on_quit_message(run);
+        return false;
+      }
+      if (quit_requested != 0) run.phase = RunPhase::fade;
+      return true;
+    case RunPhase::fade:
+      // The cursor is left in place and fades with the picture.
+      halve_brightness(framebuffer);
+      present_frame(framebuffer);
+      if (++run.frame < FADE_STEPS) return true;
+      tear_down(run);
+      return false;
+    case RunPhase::ended:
+      break;
   }
+  return false;
+}
 
-  fade_out();
-  ptc::close_console(program_display.console);
-  music::music_stop_module(music_play_handle);
-  music::music_free_module(music_module);
-  music::music_stop_background_play();
-  music::music_close();
-  win::post_message(window, win::MSG_DESTROY, 0, 0);
-  destroy_display(program_display);
-  return 0;
+int run_program(win::InstanceHandle instance, int show_command) {
+  Run run;
+  start_run(run, instance, show_command);
+  while (advance_run(run)) {
+  }
+  return run.exit_code;
 }
 
 int program_entry(win::InstanceHandle instance, int show_command) {

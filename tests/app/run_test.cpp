@@ -6,6 +6,7 @@
 
 #include "platform/window_system.h"
 #include "support/fake_platform.h"
+#include "support/in_process_run.h"
 
 namespace {
 
@@ -149,4 +150,25 @@ TEST(Run, AQuitSeenDuringTheIntroSkipsTheLoopAndFadesTheComposedFrame) {
   const auto* black = run.frame(INTRO + 7);
   ASSERT_NE(black, nullptr);
   EXPECT_TRUE(all_zero(*black));
+}
+
+// A host that cannot wait between frames calls the run once per frame: each
+// call presents exactly one frame, and the run is the same frame for frame.
+TEST(Run, AdvancesOneFramePerCallToTheSameFrames) {
+  struct Case {
+    fake::InputEvent ending;
+    int calls_presenting_none;  // the call that takes a quit message presents nothing
+  };
+  for (const Case& c : {Case{fake::escape_at(INTRO + 5), 0}, Case{fake::quit_message_at(INTRO + 5), 1}}) {
+    fake::RunOptions options;
+    options.script = {fake::pointer_at(INTRO + 1, 380, 340), fake::click_at(INTRO + 2), c.ending};
+    std::vector<int> frames_per_call;
+    fake::RunResult stepped = fake::run_program_by_steps(options, frames_per_call);
+    fake::RunResult whole = fake::run_program(options);
+    EXPECT_EQ(stepped.frame_hashes, whole.frame_hashes);
+    EXPECT_EQ(stepped.exit_code, 0);
+    EXPECT_EQ(std::count(frames_per_call.begin(), frames_per_call.end(), 1),
+              static_cast<long>(frames_per_call.size()) - c.calls_presenting_none);
+    EXPECT_EQ(std::count(frames_per_call.begin(), frames_per_call.end(), 0), c.calls_presenting_none);
+  }
 }

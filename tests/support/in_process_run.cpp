@@ -73,4 +73,22 @@ RunResult run_program(const RunOptions& options) {
   return record;
 }
 
+RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& frames_per_call) {
+  begin_recording(options);
+  reset_program_state();
+  WorkingFolder folder(options.folder.empty() ? show_folder() : options.folder);
+  CapturedStderr captured;
+  Run run;
+  start_run(run, win::current_instance(), win::startup_show_command());
+  for (bool going = true; going;) {
+    std::size_t before = current_record().frame_hashes.size();
+    going = advance_run(run);
+    frames_per_call.push_back(static_cast<int>(current_record().frame_hashes.size() - before));
+  }
+  RunResult record = finish_recording();
+  record.exit_code = run.exit_code;
+  record.error_output = captured.take();
+  return record;
+}
+
 }  // namespace fake

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "support/run_record.h"
 
@@ -12,6 +13,11 @@ namespace fake {
 // run's working folder and with standard error captured; both are restored
 // however the run ends.
 RunResult run_program(const RunOptions& options);
+
+// Runs the program as a host that cannot wait between frames does (the
+// browser): start_run, then advance_run once per call until it returns
+// false. `frames_per_call` gets the number of frames each call presented.
+RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& frames_per_call);
 
 // The folder of the built-in show.
 std::string show_folder();
