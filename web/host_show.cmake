@@ -1,7 +1,10 @@
 # The show on the page, in site/show, with site/show.json listing its files
 # for the page to fetch: the built-in show, made by a host build of the
 # generator (REPORT_HOST_BUILD's, or one made in build-web/host), or the show
-# folder REPORT_WEB_SHOW, copied as it is.
+# folder REPORT_WEB_SHOW, copied as it is. For the built-in show the host
+# build also writes the reference model's frames that the browser tests hold
+# the page to, into WEB_REFERENCE_DIR (empty for a show of one's own).
+set(WEB_REFERENCE_DIR "")
 set(WEB_SHOW_DIR ${WEB_SITE_DIR}/show)
 set(show_stamp ${CMAKE_CURRENT_BINARY_DIR}/show.made)
 set(write_manifest ${CMAKE_COMMAND} -DSHOW_DIR=${WEB_SHOW_DIR} -DMANIFEST=${WEB_SITE_DIR}/show.json
@@ -28,27 +31,30 @@ if(REPORT_WEB_SHOW)
   return()
 endif()
 
+# The host tools: the generator and the reference frames' writer.
+set(host_targets make_show web_reference_frames)
 if(EXISTS ${REPORT_HOST_BUILD}/CMakeCache.txt)
-  # The host tree's generator, brought up to date first.
-  set(make_show ${REPORT_HOST_BUILD}/content/make_show)
-  add_custom_target(host_make_show
-    COMMAND ${CMAKE_COMMAND} --build ${REPORT_HOST_BUILD} --target make_show
-    BYPRODUCTS ${make_show}
-    COMMENT "Bringing the generator of ${REPORT_HOST_BUILD} up to date"
+  # The host tree's, brought up to date first.
+  set(host_dir ${REPORT_HOST_BUILD})
+  add_custom_target(host_tools
+    COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target ${host_targets}
+    BYPRODUCTS ${host_dir}/content/make_show ${host_dir}/tests/web_reference_frames
+    COMMENT "Bringing the host tools of ${host_dir} up to date"
     VERBATIM)
 else()
-  # A host tree of the web build's own, for the generator alone, with the
+  # A host tree of the web build's own, for the tools alone, with the
   # machine's own compilers (whatever the environment says).
-  set(make_show ${CMAKE_BINARY_DIR}/host/content/make_show)
-  ExternalProject_Add(host_make_show
+  set(host_dir ${CMAKE_BINARY_DIR}/host)
+  ExternalProject_Add(host_tools
     SOURCE_DIR ${PROJECT_SOURCE_DIR}
-    BINARY_DIR ${CMAKE_BINARY_DIR}/host
-    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DREPORT_TESTS=OFF -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
-    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target make_show --parallel ${WEB_LIBRARY_JOBS}
+    BINARY_DIR ${host_dir}
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release -DCMAKE_C_COMPILER=cc -DCMAKE_CXX_COMPILER=c++
+    BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${host_targets} --parallel ${WEB_LIBRARY_JOBS}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${make_show})
+    BUILD_BYPRODUCTS ${host_dir}/content/make_show ${host_dir}/tests/web_reference_frames)
 endif()
+set(make_show ${host_dir}/content/make_show)
 
 # The generator draws the show's icon too: the page takes its 32 x 32 one.
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
@@ -61,5 +67,16 @@ add_custom_command(OUTPUT ${show_stamp}
   COMMENT "Making the built-in show on the page"
   VERBATIM)
 add_custom_target(web_show ALL DEPENDS ${show_stamp})
-add_dependencies(web_show host_make_show)
+add_dependencies(web_show host_tools)
 set(WEB_PAGE_ICON "icon.png")
+
+set(WEB_REFERENCE_DIR ${CMAKE_CURRENT_BINARY_DIR}/reference)
+set(write_references ${host_dir}/tests/web_reference_frames)
+add_custom_command(OUTPUT ${WEB_REFERENCE_DIR}/intro.bin
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${WEB_REFERENCE_DIR}
+  COMMAND ${write_references} ${WEB_SHOW_DIR} ${WEB_REFERENCE_DIR}
+  DEPENDS ${write_references} ${show_stamp}
+  COMMENT "Writing the reference frames of the browser tests"
+  VERBATIM)
+add_custom_target(web_references ALL DEPENDS ${WEB_REFERENCE_DIR}/intro.bin)
+add_dependencies(web_references host_tools)

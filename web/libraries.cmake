@@ -5,7 +5,9 @@
 # patches it and built once per build tree, outside the program's own quick
 # loop: a change to the program never builds them again.
 #
-# Defines the imported targets web::jpeg and web::xmp.
+# Defines the imported targets JPEG::JPEG and PkgConfig::XMP, as the desktop
+# build's finds do, and Threads::Threads as nothing: the program in the
+# browser has one thread.
 include(ExternalProject)
 # The unpacked sources take the time of unpacking (CMake 3.24's default).
 if(POLICY CMP0135)
@@ -106,18 +108,19 @@ ExternalProject_Add(libxmp_web
   BUILD_BYPRODUCTS ${xmp_prefix}/lib/libxmp.a
   LOG_CONFIGURE ON LOG_BUILD ON LOG_PATCH ON LOG_OUTPUT_ON_FAILURE ON)
 
-foreach(library jpeg xmp)
-  if(library STREQUAL jpeg)
-    set(prefix ${jpeg_prefix})
-    set(project libjpeg_turbo_web)
-  else()
-    set(prefix ${xmp_prefix})
-    set(project libxmp_web)
-  endif()
+# An imported library `name` made by the external project `project` under `prefix`.
+function(web_imported_library name project prefix file)
   file(MAKE_DIRECTORY ${prefix}/include)
-  add_library(web::${library} STATIC IMPORTED GLOBAL)
-  set_target_properties(web::${library} PROPERTIES
-    IMPORTED_LOCATION ${prefix}/lib/lib${library}.a
+  add_library(${name} STATIC IMPORTED GLOBAL)
+  set_target_properties(${name} PROPERTIES
+    IMPORTED_LOCATION ${prefix}/lib/${file}
     INTERFACE_INCLUDE_DIRECTORIES ${prefix}/include)
-  add_dependencies(web::${library} ${project})
-endforeach()
+  add_dependencies(${name} ${project})
+endfunction()
+web_imported_library(JPEG::JPEG libjpeg_turbo_web ${jpeg_prefix} libjpeg.a)
+web_imported_library(PkgConfig::XMP libxmp_web ${xmp_prefix} libxmp.a)
+add_library(Threads::Threads INTERFACE IMPORTED GLOBAL)
+# libxmp was built with its symbols marked by visibility; its header, told
+# so, marks them the same way, instead of including emscripten.h inside its
+# extern "C" block (which C++ cannot compile).
+set_property(TARGET PkgConfig::XMP PROPERTY INTERFACE_COMPILE_DEFINITIONS XMP_SYM_VISIBILITY)

@@ -255,6 +255,15 @@
         audio_close: () => page.sound.detach(program),
         message: (title, text) => page.show_message(title, text),
         end: (code) => page.program_ended(program, code),
+        refresh_ms: () => page.refresh_ms(),
+        presented: (count, pointer) => {
+          const watch = window.report_page.watch_frames;
+          if (watch) watch(count, program.module.HEAPU32.subarray(pointer >> 2, (pointer >> 2) + 640 * 480));
+        },
+        fault: (error) => {
+          errors.push(`The program stopped: ${error}`);
+          page.program_ended(program, 1);
+        },
       },
     };
     // The settings become the program's Module: its calls and memory are
@@ -273,11 +282,34 @@
       this.program = null;
       this.note_pending = null;
       this.note_timer = 0;
+      this.refresh_intervals = [];
+      this.watch_refresh();
       this.watch_size();
       this.watch_gestures();
+      // The program's cursor is the only one over the canvas, and its right
+      // button opens no menu there.
+      this.ui.canvas.addEventListener('contextmenu', (event) => event.preventDefault());
       this.ui.full.addEventListener('click', () => this.toggle_full_screen());
       this.ui.again.addEventListener('click', () => this.play());
       document.addEventListener('visibilitychange', () => this.sound.set_visible(!document.hidden));
+    }
+
+    // Measures the display's refresh from the animation frames while the
+    // show loads, for the program's frame clock.
+    watch_refresh() {
+      let last = null;
+      const tick = (time) => {
+        if (last !== null) this.refresh_intervals.push(time - last);
+        last = time;
+        if (this.refresh_intervals.length < 30 && !this.program) requestAnimationFrame(tick);
+      };
+      requestAnimationFrame(tick);
+    }
+
+    // The median interval between animation frames so far, in ms; 0 when unknown.
+    refresh_ms() {
+      const sorted = this.refresh_intervals.slice().sort((a, b) => a - b);
+      return sorted.length >= 5 ? sorted[sorted.length >> 1] : 0;
     }
 
     // The canvas keeps the size of its element in device pixels; the
@@ -417,22 +449,16 @@
   loader.onerror = () => page.set_cover('The show could not be loaded (report.js is missing).', null);
   document.head.appendChild(loader);
 
-  // A look inside for tests and the curious.
+  // A look inside for tests and the curious. `watch_frames`, when set, is
+  // called with every frame the program presents: its number (from 1) and
+  // its 640 x 480 pixels 0x00RRGGBB (a view, valid during the call); one set
+  // before the page loads (by a test's script) is kept.
+  const early = window.report_page || {};
   window.report_page = {
     page,
+    watch_frames: early.watch_frames || null,
     frames: () => (page.program ? page.program.module._web_frame_count() : 0),
     ended: () => (page.program ? page.program.exit_code : null),
     sound: () => page.sound.state(),
-    // The program's last frame, 640 x 480 pixels 0x00RRGGBB, as base64 of
-    // their little-endian bytes.
-    frame_base64: () => {
-      const m = page.program && page.program.module;
-      if (!m) return null;
-      const pointer = m._web_last_frame();
-      const bytes = m.HEAPU8.subarray(pointer, pointer + 640 * 480 * 4);
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
-      return btoa(text);
-    },
   };
 })();

@@ -16,6 +16,8 @@ EM_JS(void, page_put_rows_js, (const void* pixels, int width, int height, int to
   Module['canvas_context'].putImageData(image, 0, 0, 0, top, width, end - top);
 });
 
+EM_JS(double, page_refresh_ms, (), { return Module['page'].refresh_ms(); });
+EM_JS(void, page_frame_presented_js, (int count, const void* frame), { Module['page'].presented(count, frame); });
 EM_JS(int, page_open_audio_js, (), { return Module['page'].audio_open() ? 1 : 0; });
 EM_JS(void, page_close_audio_js, (), { Module['page'].audio_close(); });
 EM_JS(void, page_show_message_js, (const char* title, const char* text), {
@@ -32,6 +34,10 @@ void page_canvas_size(int* width, int* height) {
 void page_put_canvas_rows(const std::uint32_t* pixels, int width, int height, int top, int end) {
   page_put_rows_js(pixels, width, height, top, end);
 }
+
+long long page_refresh_ns() { return static_cast<long long>(page_refresh_ms() * 1e6); }
+
+void page_frame_presented(int count, const std::uint32_t* frame) { page_frame_presented_js(count, frame); }
 
 bool page_open_audio() { return page_open_audio_js() != 0; }
 void page_close_audio() { page_close_audio_js(); }

@@ -12,6 +12,15 @@ void page_canvas_size(int* width, int* height);
 // alpha) on the canvas; nothing when the canvas has meanwhile changed size.
 void page_put_canvas_rows(const std::uint32_t* pixels, int width, int height, int top, int end);
 
+// The display's refresh period as the page measured it from its animation
+// frames while it loaded; 0 when unknown.
+long long page_refresh_ns();
+
+// Tells the page the run presented its frame number `count` (from 1),
+// `frame` (frame_width x frame_height pixels 0x00RRGGBB), for those who
+// watch the frames (the browser tests).
+void page_frame_presented(int count, const std::uint32_t* frame);
+
 // Asks the page for sound: true when the browser has Web Audio. The page
 // then pulls samples through web_render_audio once a click or key press
 // has allowed sound (at once when one already has).
