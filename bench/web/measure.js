@@ -7,7 +7,8 @@
 //   - the time from navigation to the first frame of the intro (goal 1 s);
 //   - the frame pace: frames the program presented per second, and how the
 //     animation frames were used;
-//   - the CPU share of the page in steady playback with sound: the page's
+//   - the CPU share of the page in steady playback with sound (the automatic
+//     show, a new slide every three seconds): the page's
 //     main thread (DevTools' TaskDuration) and all of Chromium's processes;
 //   - sound underruns over that time.
 // Not part of the test command. Usage:
@@ -86,10 +87,14 @@ async function main() {
   const navigation = await page.evaluate('performance.getEntriesByType("navigation")[0].startTime');
   const loaded_ms = Date.now() - started;
 
-  // Steady playback with sound.
+  // Steady playback with sound: the first click turns it on, then play
+  // starts the automatic show (a new slide every 181 frames), and the pointer
+  // rests away from the buttons.
   await page.click(640, 480);
   await page.wait_for('report_page.sound().played > 9600', 'sound');
-  await page.mouse_move(20, 20);
+  await page.wait_for('report_page.frames() > 320', 'the player', 20000);
+  await page.click(775, 487);  // play, at frame pixel (387, 243)
+  await page.mouse_move(201, 201);
   await new Promise((resolve) => setTimeout(resolve, 1000));
   const pid = browser.child.pid;
   const cpu_before = tree_cpu_seconds(pid), task_before = await task_seconds(page);

@@ -109,7 +109,9 @@ function check_frame(frame, expected, what, ignore = { x: 0, y: 0, w: 0, h: 0 })
 }
 
 // Runs the case named on the command line from `cases` ({name: async (context) => ...}).
-async function run_cases(cases) {
+// With `options.needs_reference`, a page without reference frames (one
+// built with a show of its own) skips the cases.
+async function run_cases(cases, options = {}) {
   const args = process.argv.slice(2);
   const site_at = args.indexOf('--site');
   const reference_at = args.indexOf('--reference');
@@ -121,6 +123,10 @@ async function run_cases(cases) {
   const why = missing_browser();
   if (why) {
     console.log(`skipped: ${why}`);
+    process.exit(SKIPPED);
+  }
+  if (options.needs_reference && reference_at < 0) {
+    console.log('skipped: the page plays a show of its own, and the reference frames are the built-in show\'s');
     process.exit(SKIPPED);
   }
   const context = {

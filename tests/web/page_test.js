@@ -102,6 +102,23 @@ const cases = {
     await page.wait_for('report_page.sound().pulling && report_page.sound().played > 4800', 'sound in the new run');
   },
 
+  // The button in the top right corner and the F key switch full screen on
+  // and off; the program keeps running under it.
+  async full_screen_by_button_and_key(context) {
+    const { page } = await open_page(context);
+    const full_screen = "document.fullscreenElement ? document.fullscreenElement.className : 'none'";
+    const button = await page.evaluate("(() => { const r = document.querySelector('.report-full')" +
+      '.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
+    await page.click(button[0], button[1]);
+    await page.wait_for(`${full_screen} === 'report-player'`, 'full screen from the button');
+    await page.press('f', 'KeyF', 70);
+    await page.wait_for(`${full_screen} === 'none'`, 'full screen left with F');
+    await page.press('f', 'KeyF', 70);
+    await page.wait_for(`${full_screen} === 'report-player'`, 'full screen from F');
+    const frames = await page.evaluate('report_page.frames()');
+    await page.wait_for(`report_page.frames() > ${frames + 10}`, 'frames in full screen');
+  },
+
   // A picture the server cannot deliver: the program says so on the page.
   async lost_picture_is_reported_on_the_page(context) {
     const { page } = await open_page(context, 1280, 960, {

@@ -114,4 +114,4 @@ const cases = {
   },
 };
 
-run_cases(cases);
+run_cases(cases, { needs_reference: true });
