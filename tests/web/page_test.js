@@ -56,6 +56,9 @@ const cases = {
   // in a wider window the picture is centred between black bars.
   async canvas_shows_the_frame(context) {
     const { page } = await open_page(context, 1280, 960);
+    // The canvas shows a frame once its time has come, a frame after the
+    // program hands it over; the intro's first frames are all the same.
+    await page.wait_for('report_page.frames() > 3', 'the intro on the canvas');
     await page.evaluate(CANVAS_COPY);
     check_equal(await page.evaluate(compare_canvas_with_frame(0, 0, 2)),
       { differing: 0, first: null, width: 1280, height: 960 }, 'canvas at 1280 x 960 against the frame');

@@ -45,7 +45,9 @@ const cases = {
   // The first intro frame and the first player frame are the model's, and
   // the canvas shows the intro at a whole factor, every source pixel exact.
   async intro_and_first_player_frame_are_the_model_s(context) {
-    const page = await player(context, [1, INTRO_FRAMES + 1], PHOTO, REST, 2);
+    // The canvas shows a frame once its time has come, a frame after the
+    // program hands it over; the intro's first frames are all the same.
+    const page = await player(context, [1, INTRO_FRAMES + 1], PHOTO, REST, 4);
     const canvas = await page.evaluate(`(() => {
       const canvas = document.getElementById('report-canvas');
       const copy = document.createElement('canvas');

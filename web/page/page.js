@@ -23,7 +23,7 @@
     .report-player { position: relative; width: 100%; height: 100%; background: #000; overflow: hidden;
       outline: none; font: 14px/1.4 system-ui, sans-serif; color: #ddd; user-select: none; }
     .report-player canvas { display: block; width: 100%; height: 100%; cursor: none; touch-action: none; }
-    .report-note { position: absolute; left: 50%; bottom: 12px; transform: translateX(-50%); padding: 4px 12px;
+    .report-note { position: absolute; left: 8px; top: 8px; padding: 4px 12px;
       border-radius: 12px; background: rgba(0, 0, 0, 0.6); color: #ccc; pointer-events: none;
       white-space: nowrap; transition: opacity 0.8s; }
     .report-full { position: absolute; right: 8px; top: 8px; width: 32px; height: 32px; padding: 0; border: 0;
@@ -39,7 +39,7 @@
       max-width: 80%; padding: 12px 16px; background: #222; border: 1px solid #666; border-radius: 4px; }
     .report-box h2 { margin: 0 0 8px; font-size: 15px; }
     .report-box p, .report-cover p { margin: 0 0 8px; white-space: pre-wrap; }
-    [hidden] { display: none !important; }`;
+    .report-player [hidden] { display: none !important; }`;
 
   const FULL_SCREEN_ICON = '<svg width="18" height="18" viewBox="0 0 18 18" fill="none" stroke="currentColor" ' +
     'stroke-width="2"><path d="M1 6V1h5M12 1h5v5M17 12v5h-5M6 17H1v-5"/></svg>';
