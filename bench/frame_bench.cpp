@@ -31,6 +31,7 @@
 #include "player/slides.h"
 #include "render/blit.h"
 #include "render/framebuffer.h"
+#include "render/logo.h"
 #include "support/fake_platform.h"
 
 namespace {

@@ -46,6 +46,10 @@ void report_fatal(const char* message, const char* path) {
   end_process(1);
 }
 
+void report_error_box(const char* title, const char* text) {
+  win::message_box(nullptr, text, title, win::BOX_ICON_STOP);
+}
+
 void destroy_display(Display& display) {
   ptc::destroy_console(display.console);
   ptc::destroy_pixel_format(display.format);

@@ -1,7 +1,7 @@
 // The program's side of the display console: the pixel format of every frame,
 // opening the console on the window and presenting one frame. The fatal error
-// path that every image reader ends in (image/report_fatal.h) is defined
-// beside them, in display.cpp.
+// path and the error box of the image readers (image/report_fatal.h) are
+// defined beside them, in display.cpp.
 #pragma once
 
 #include <cstdint>

@@ -13,6 +13,7 @@
 #include "player/slides.h"
 #include "render/blit.h"
 #include "render/framebuffer.h"
+#include "render/logo.h"
 
 namespace {
 

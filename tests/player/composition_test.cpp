@@ -14,6 +14,7 @@
 #include "player/slide_table.h"
 #include "player/slides.h"
 #include "render/framebuffer.h"
+#include "render/logo.h"
 #include "support/fake_platform.h"
 #include "support/show_helpers.h"
 
