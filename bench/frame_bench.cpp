@@ -31,6 +31,7 @@
 #include "player/slides.h"
 #include "render/blit.h"
 #include "render/framebuffer.h"
+#include "render/logo.h"
 #include "support/fake_platform.h"
 
 namespace {
@@ -44,6 +45,8 @@ constexpr int BENCH_SLIDE = 5;
 
 // The show loaded as the run loads it, the first player screen composed and
 // the pointer over a button; done once for the whole benchmark program.
+Run bench_run;
+
 void load_show() {
   static bool loaded = false;
   if (loaded) return;
@@ -52,14 +55,17 @@ void load_show() {
   fake::begin_recording(options);
   fake::reset_program_state();
   if (chdir(fake::show_folder().c_str()) != 0) throw std::runtime_error("no built-in show");
+  Run& run = bench_run;
   build_slide_table();
-  load_logo_strip(logo_strip);
-  load_artwork_catalogue();
+  load_logo_strip(run.logo_strip);
+  load_artwork_catalogue(run.artwork);
+  run.art = player_art(run.artwork);
   // The platform reports the pointer once there is a window, as in a run.
-  create_program_window(win::current_instance(), win::startup_show_command());
-  sample_cursor();
-  show_first_slide();
-  draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, 0, cursor_x, cursor_y);
+  run.window = create_program_window(win::current_instance(), win::startup_show_command(), run.input);
+  sample_cursor(run.input);
+  show_first_slide(run.art, slide_table, framebuffer);
+  draw_cursor(run.artwork[ART_CURSOR].pixels.get(), framebuffer, cursor_save_under, 0, run.input.cursor_x,
+              run.input.cursor_y);
   loaded = true;
 }
 
@@ -112,28 +118,29 @@ void BM_memcpy_frame(benchmark::State& state) {
 }
 
 // One ordinary frame of the loop, as an iteration of the frame loop does it, without the present.
-void ordinary_frame(win::WindowHandle window) {
+void ordinary_frame(Run& run) {
   win::Message message{};
-  while (win::peek_message(&message, window, 0, 0, win::PEEK_REMOVE)) win::dispatch_message(&message);
-  restore_cursor(framebuffer, cursor_save_under, cursor_x, cursor_y);
-  sample_cursor();
-  draw_logo_frame(logo_strip, framebuffer, anim_tick);
-  update_player_controls();
-  click_pending = 0;
-  draw_cursor(artwork_pixels(ART_CURSOR), framebuffer, cursor_save_under, 0, cursor_x, cursor_y);
+  while (win::peek_message(&message, run.window, 0, 0, win::PEEK_REMOVE)) win::dispatch_message(&message);
+  restore_cursor(framebuffer, cursor_save_under, run.input.cursor_x, run.input.cursor_y);
+  sample_cursor(run.input);
+  draw_logo_frame(run.logo_strip, framebuffer, run.anim_tick);
+  update_player_controls(run.controls, run.input, run.art, slide_table, framebuffer);
+  run.input.click_pending = 0;
+  draw_cursor(run.artwork[ART_CURSOR].pixels.get(), framebuffer, cursor_save_under, 0, run.input.cursor_x,
+              run.input.cursor_y);
 }
 
 void BM_player_frame(benchmark::State& state) {
   load_show();
-  ordinary_frame(nullptr);
+  ordinary_frame(bench_run);
   long allocations_before = heap_allocations();
   for (auto _ : state) {
-    ordinary_frame(nullptr);
+    ordinary_frame(bench_run);
     benchmark::ClobberMemory();
   }
   long allocations = heap_allocations() - allocations_before;
   state.counters["allocs_per_frame"] = double(allocations) / double(state.iterations());
-  state.counters["hover_zone"] = player_controls.hover_zone;
+  state.counters["hover_zone"] = bench_run.controls.hover_zone;
 }
 
 void BM_halve_brightness(benchmark::State& state) {
@@ -150,8 +157,7 @@ void BM_compose_slide(benchmark::State& state) {
   load_show();
   const Slide& slide = *slide_table.entries[BENCH_SLIDE];
   for (auto _ : state) {
-    compose_slide(slide, artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
-                  artwork_pixels(ART_CORNER));
+    compose_slide(slide, bench_run.art.background, framebuffer, bench_run.art.font, bench_run.art.corner);
     benchmark::ClobberMemory();
   }
 }
@@ -185,9 +191,8 @@ void BM_slide_changes_memory(benchmark::State& state) {
   long rss_growth = 0, heap_growth = 0;
   for (auto _ : state) {
     auto change = [](int k) {
-      current_slide = static_cast<std::uint32_t>(k % SLIDE_COUNT);
-      compose_slide(*slide_table.entries[current_slide], artwork_pixels(ART_BACKGROUND), framebuffer,
-                    artwork_pixels(ART_FONT), artwork_pixels(ART_CORNER));
+      const Slide& slide = *slide_table.entries[k % SLIDE_COUNT];
+      compose_slide(slide, bench_run.art.background, framebuffer, bench_run.art.font, bench_run.art.corner);
     };
     for (int k = 0; k < 100; ++k) change(k);
     long rss_before = status_kb("VmRSS:");

@@ -13,17 +13,11 @@ struct FatalEnding {
   const char* message;
 };
 
-// The TGA and PCX targets skip headers that ask for more pixels than this, as
+// The targets skip headers that ask for more pixels than this, as
 // libjpeg-turbo's own fuzzers do: a short file claiming 4096 x 4096 pixels
 // costs tens of milliseconds of zeroing, which would take most of the run.
 // The reader's own limit at 4096 x 4096 is covered by the unit tests.
 constexpr std::uint64_t FUZZ_MAX_PIXELS = 1024 * 1024;
-
-// The 16-bit little-endian header field at `offset`, 0 past the end.
-inline std::uint64_t header_field(const std::uint8_t* data, std::size_t size, std::size_t offset) {
-  if (offset + 1 >= size) return 0;
-  return data[offset] | data[offset + 1] << 8;
-}
 
 // Reads the first and last byte of the pixels the record claims and the ends
 // of its palette, so that the sanitizer reports a buffer smaller than

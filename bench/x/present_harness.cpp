@@ -31,19 +31,20 @@ int main(int argc, char** argv) {
   std::vector<std::uint32_t> pictures[bench::TEST_FRAME_COUNT];
   for (int k = 0; k < bench::TEST_FRAME_COUNT; ++k) pictures[k] = bench::make_test_frame(k);
 
-  program_display.format = create_display_pixel_format();
-  win::WindowHandle window = create_program_window(win::current_instance(), win::startup_show_command());
-  open_display(program_display, window);
+  Display display{nullptr, create_display_pixel_format()};
+  InputState input;
+  win::WindowHandle window = create_program_window(win::current_instance(), win::startup_show_command(), input);
+  open_display(display, window);
 
   double cpu_start = 0;
   for (long n = 0; n < frames; ++n) {
     if (n == 30) cpu_start = cpu_us();
     win::Message message{};
     while (win::peek_message(&message, window, 0, 0, win::PEEK_REMOVE)) win::dispatch_message(&message);
-    present_frame(pictures[n % bench::TEST_FRAME_COUNT].data());
+    present_frame(display, pictures[n % bench::TEST_FRAME_COUNT].data());
   }
   if (frames > 30) std::printf("cpu_us_per_frame %.1f\n", (cpu_us() - cpu_start) / (frames - 30));
-  ptc::close_console(program_display.console);
-  destroy_display(program_display);
+  ptc::close_console(display.console);
+  destroy_display(display);
   return 0;
 }

@@ -34,13 +34,7 @@ const ArtworkFile artwork_files[ARTWORK_COUNT] = {
     {"images\\stop_click.tga", 0, 0},
 };
 
-Image artwork[ARTWORK_COUNT];
-
-void reset_artwork_catalogue() {
-  for (Image& image : artwork) image = Image{};
-}
-
-void load_artwork_catalogue() {
+void load_artwork_catalogue(Artwork& artwork) {
   for (int i = 0; i < ARTWORK_COUNT; ++i) {
     const ArtworkFile& file = artwork_files[i];
     Image& image = artwork[i];
@@ -53,4 +47,20 @@ void load_artwork_catalogue() {
       fits = fits && image.height == file.height;
     if (!fits) report_fatal("unsupported format", file.path);
   }
+}
+
+PlayerArt player_art(const Artwork& artwork) {
+  auto pixels = [&](ArtworkIndex index) -> const std::uint32_t* { return artwork[index].pixels.get(); };
+  PlayerArt art{};
+  art.background = pixels(ART_BACKGROUND);
+  art.font = pixels(ART_FONT);
+  art.corner = pixels(ART_CORNER);
+  art.credits = pixels(ART_CREDITS);
+  art.buttons[BUTTON_PLAY] = {pixels(ART_PLAY_HOVER), pixels(ART_PLAY_IDLE)};
+  art.buttons[BUTTON_RWD] = {pixels(ART_RWD_HOVER), pixels(ART_RWD_IDLE)};
+  art.buttons[BUTTON_FWD] = {pixels(ART_FWD_HOVER), pixels(ART_FWD_IDLE)};
+  art.buttons[BUTTON_STOP] = {pixels(ART_STOP_HOVER), pixels(ART_STOP_IDLE)};
+  art.buttons[BUTTON_HELP] = {pixels(ART_HELP_HOVER), pixels(ART_HELP_IDLE)};
+  art.autoplay = pixels(ART_PLAY_AUTOPLAY);
+  return art;
 }

@@ -7,15 +7,11 @@
 #include "platform/process.h"
 #include "platform/screen_layout.h"
 
-Display program_display{nullptr, nullptr};
-
 namespace {
 constexpr std::uint32_t RED_MASK = 0x00FF0000u;
 constexpr std::uint32_t GREEN_MASK = 0x0000FF00u;
 constexpr std::uint32_t BLUE_MASK = 0x000000FFu;
 }  // namespace
-
-void reset_display_state() { program_display = Display{nullptr, nullptr}; }
 
 ptc::PixelFormat* create_display_pixel_format() {
   ptc::acquire_component();
@@ -30,14 +26,14 @@ void open_display(Display& display, win::WindowHandle window) {
   ptc::open_console(display.console, window, SCREEN_WIDTH, SCREEN_HEIGHT, display.format, 0);
 }
 
-void present_frame(const std::uint32_t* pixels) {
+void present_frame(const Display& display, const std::uint32_t* pixels) {
   ptc::acquire_component();
   ptc::Palette* palette = ptc::create_palette();
   ptc::PixelFormat* format = create_display_pixel_format();
-  ptc::upload_frame(program_display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, format, palette);
+  ptc::upload_frame(display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, format, palette);
   ptc::destroy_pixel_format(format);
   ptc::destroy_palette(palette);
-  ptc::show_frame(program_display.console);
+  ptc::show_frame(display.console);
 }
 
 void report_fatal(const char* message, const char* path) {
@@ -48,6 +44,10 @@ void report_fatal(const char* message, const char* path) {
   else
     std::fprintf(stderr, "%s\n", message);
   end_process(1);
+}
+
+void report_error_box(const char* title, const char* text) {
+  win::message_box(nullptr, text, title, win::BOX_ICON_STOP);
 }
 
 void destroy_display(Display& display) {

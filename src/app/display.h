@@ -1,7 +1,7 @@
 // The program's side of the display console: the pixel format of every frame,
 // opening the console on the window and presenting one frame. The fatal error
-// path that every image reader ends in (image/report_fatal.h) is defined
-// beside them, in display.cpp.
+// path and the error box of the image readers (image/report_fatal.h) are
+// defined beside them, in display.cpp.
 #pragma once
 
 #include <cstdint>
@@ -19,15 +19,10 @@ ptc::PixelFormat* create_display_pixel_format();
 // create_console, the options "DirectX" and "fullscreen output", open_console
 // on `window` at 640 x 480 in `display.format`.
 void open_display(Display& display, win::WindowHandle window);
-// The program's one display, owned by display.cpp.
-extern Display program_display;
 
-// Forgets the console and its format, as a fresh process has no display.
-void reset_display_state();
-
-// Hands one whole 640 x 480 frame to the console of `program_display` and
-// shows it: a palette and a pixel format are made and released around the upload.
-void present_frame(const std::uint32_t* pixels);
+// Hands one whole 640 x 480 frame to the console of `display` and shows it:
+// a palette and a pixel format are made and released around the upload.
+void present_frame(const Display& display, const std::uint32_t* pixels);
 
 // destroy_console, then destroy_pixel_format of the console's format.
 void destroy_display(Display& display);

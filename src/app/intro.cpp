@@ -4,8 +4,8 @@
 #include "app/display.h"
 #include "app/fade.h"
 
-void present_intro_frame(Image& logo, int i) {
+void present_intro_frame(const Display& display, Image& logo, int i) {
   std::uint32_t* pixels = logo.pixels.get();
   if (i >= INTRO_FULL_FRAMES) halve_brightness(pixels);
-  present_frame(pixels);
+  present_frame(display, pixels);
 }

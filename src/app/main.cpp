@@ -2,4 +2,7 @@
 // current folder, which holds images/ and musik/.
 #include "app/run.h"
 
-int main() { return program_entry(win::current_instance(), win::startup_show_command()); }
+int main() {
+  Run run;
+  return program_entry(run, win::current_instance(), win::startup_show_command());
+}

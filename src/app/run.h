@@ -7,16 +7,13 @@
 
 #include <cstdint>
 
+#include "app/catalogue.h"
+#include "app/display.h"
 #include "image/logo_strip.h"
 #include "platform/music.h"
 #include "platform/window_system.h"
-
-// The animated logo and its tick, kept by the run from start-up to the end.
-extern FrameStrip logo_strip;
-extern std::uint32_t anim_tick;
-
-// Releases the logo strip and sets anim_tick back to 0, as a fresh process has them.
-void reset_run_state();
+#include "player/input_state.h"
+#include "player/player_controls.h"
 
 // Makes the logo strip of the run (ten 70 x 70 frames, images\01000N.tga)
 // in `strip` and loads its frames.
@@ -30,13 +27,23 @@ enum class RunPhase {
   ended,   // torn down; `Run::exit_code` holds the code
 };
 
+// Everything a run keeps from start-up to its end, but the frame being
+// built and the cursor's save-under (render/framebuffer.h), which are made
+// before it. A fresh record is a fresh run.
 struct Run {
   RunPhase phase = RunPhase::ended;
   int frame = 0;  // within the intro or the fade
-  win::WindowHandle window = nullptr;
+  int exit_code = 0;
+  Artwork artwork;        // the 21 pictures of the catalogue
+  PlayerArt art{};        // the player's view of them
+  FrameStrip logo_strip;  // the animated logo
+  std::uint32_t anim_tick = 0;
+  InputState input;  // the flags and the pointer of the current frame
+  PlayerControls controls;
   music::Module* music_module = nullptr;
   music::PlayHandle* music_play_handle = nullptr;
-  int exit_code = 0;
+  Display display{nullptr, nullptr};
+  win::WindowHandle window = nullptr;
 };
 
 // Start-up, steps 1 to 9: music, slide table, logo strip, artwork, the
@@ -50,10 +57,11 @@ void start_run(Run& run, win::InstanceHandle instance, int show_command);
 // message, the teardown. Returns false once the run has ended.
 bool advance_run(Run& run);
 
-// The run from start to end; returns the exit code. Throws ptc::DynamicError
-// when the window cannot be created.
-int run_program(win::InstanceHandle instance, int show_command);
+// The run from start to end in `run`; returns the exit code. Throws
+// ptc::DynamicError when the window cannot be created.
+int run_program(Run& run, win::InstanceHandle instance, int show_command);
 
-// The program's entry: runs the show and returns the exit code. A window that
-// cannot be created ends the run with "could not create window" (and why) and 1.
-int program_entry(win::InstanceHandle instance, int show_command);
+// The program's entry: runs the show in `run` and returns the exit code. A
+// window that cannot be created ends the run with "could not create window"
+// (and why) and 1.
+int program_entry(Run& run, win::InstanceHandle instance, int show_command);

@@ -4,24 +4,16 @@
 #include "platform/display_console.h"
 #include "platform/screen_layout.h"
 
-std::uint8_t quit_requested = 0;
-std::uint8_t click_pending = 0;
-std::uint32_t cursor_x = 0;
-std::uint32_t cursor_y = 0;
-
-void reset_window_state() {
-  quit_requested = 0;
-  click_pending = 0;
-  cursor_x = 0;
-  cursor_y = 0;
-}
-
 namespace {
 constexpr const char* WINDOW_CLASS_NAME = "WNDPROC_EXAMPLE_WINDOW";
 constexpr const char* WINDOW_TITLE = "WndProc example";
+
+// The input the window procedure writes: the run's, set when its window is made.
+InputState* window_input = nullptr;
 }  // namespace
 
-win::WindowHandle create_program_window(win::InstanceHandle instance, int show_command) {
+win::WindowHandle create_program_window(win::InstanceHandle instance, int show_command, InputState& input) {
+  window_input = &input;
   int screen_width = win::get_system_metrics(win::METRIC_SCREEN_WIDTH);
   int screen_height = win::get_system_metrics(win::METRIC_SCREEN_HEIGHT);
 
@@ -50,14 +42,14 @@ win::WindowHandle create_program_window(win::InstanceHandle instance, int show_c
 win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, win::WParam wparam, win::LParam lparam) {
   switch (message) {
     case win::MSG_KEYDOWN:
-      if (wparam == win::KEY_ESCAPE) quit_requested = 1;
+      if (wparam == win::KEY_ESCAPE) window_input->quit_requested = 1;
       return 0;
     case win::MSG_CLOSE:
       // The window stays; the run ends through the exit fade.
-      quit_requested = 1;
+      window_input->quit_requested = 1;
       return 0;
     case win::MSG_LBUTTONUP:
-      click_pending = 1;
+      window_input->click_pending = 1;
       return 0;
     case win::MSG_DESTROY:
       win::post_quit_message(0);
@@ -67,11 +59,11 @@ win::LResult window_procedure(win::WindowHandle window, std::uint32_t message, w
   }
 }
 
-void sample_cursor() {
+void sample_cursor(InputState& input) {
   win::Point point{};
   std::uint32_t x = win::get_cursor_pos(&point) ? static_cast<std::uint32_t>(point.x) : 0;
-  cursor_x = x > CURSOR_MAX_X ? CURSOR_MAX_X : x;
+  input.cursor_x = x > CURSOR_MAX_X ? CURSOR_MAX_X : x;
   point = win::Point{};
   std::uint32_t y = win::get_cursor_pos(&point) ? static_cast<std::uint32_t>(point.y) : 0;
-  cursor_y = y > CURSOR_MAX_Y ? CURSOR_MAX_Y : y;
+  input.cursor_y = y > CURSOR_MAX_Y ? CURSOR_MAX_Y : y;
 }

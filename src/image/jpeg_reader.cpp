@@ -22,7 +22,6 @@
 #include "image/reader_support.h"
 #include "image/readers.h"
 #include "image/report_fatal.h"
-#include "platform/window_system.h"
 
 namespace {
 
@@ -62,7 +61,7 @@ struct JpegDecode {
 [[noreturn]] void fatal_jpeg_error(j_common_ptr info) {
   char text[JMSG_LENGTH_MAX];
   (*info->err->format_message)(info, text);
-  win::message_box(nullptr, text, "JPEG Fatal Error", win::BOX_ICON_STOP);
+  report_error_box("JPEG Fatal Error", text);
   std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->resume_point, 1);
 }
 
@@ -202,13 +201,11 @@ std::unique_ptr<std::uint8_t[]> decode_jpeg_rgb_bytes(const std::uint8_t* data, 
   return rgb;
 }
 
-void read_jpeg(const char* path, Image& image) {
-  // libjpeg reads the file from memory; a file that cannot be read shows no box.
-  std::vector<unsigned char> bytes;
-  read_image_file(path, bytes, MAX_JPEG_FILE_BYTES);
-  read_jpeg_bytes(bytes.data(), bytes.size(), image, path);
-}
+namespace {
 
+// Always a 32-bit picture (blue, green, red, 0); the palette is left as it
+// was. A decoding error is first shown in a "JPEG Fatal Error" message box.
+// libjpeg reads the file from memory; a file that could not be read showed no box.
 void read_jpeg_bytes(const std::uint8_t* data, std::size_t size, Image& image, const char* path) {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
@@ -216,3 +213,11 @@ void read_jpeg_bytes(const std::uint8_t* data, std::size_t size, Image& image, c
   if (rgb == nullptr) report_fatal("could not load image", path);
   store_jpeg_pixels(rgb.get(), width, height, image, path);
 }
+
+// The size sits in the frame header, behind any number of other segments:
+// not told cheaply.
+std::uint64_t jpeg_claimed_pixels(const std::uint8_t*, std::size_t) { return 0; }
+
+}  // namespace
+
+const ImageReader jpeg_reader = {"jpg", MAX_JPEG_FILE_BYTES, jpeg_claimed_pixels, read_jpeg_bytes};

@@ -1,11 +1,10 @@
-// The animated logo strip: loading the numbered frames and drawing one per frame.
+// The animated logo strip: loading the numbered frames into one buffer.
 #include "image/logo_strip.h"
 
 #include <cstdio>
 #include <cstring>
 
 #include "image/image.h"
-#include "render/blit.h"
 
 void load_frame_strip(FrameStrip& strip) {
   Image scratch;
@@ -22,15 +21,4 @@ void load_frame_strip(FrameStrip& strip) {
                 LOGO_FRAME_WORDS * sizeof(std::uint32_t));
     scratch.pixels.reset();
   }
-}
-
-void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_t& anim_tick) {
-  // The cycle is ten frames of four ticks whatever the strip holds: a strip of
-  // fewer frames holds its last one for the rest of the cycle, and a strip of
-  // none draws nothing.
-  std::uint32_t f = anim_tick / 4;
-  if (f >= strip.frame_count) f = strip.frame_count - 1;
-  if (strip.frame_count != 0)
-    blit_opaque(strip.pixels.get() + std::size_t{LOGO_FRAME_WORDS} * f, frame, LOGO_SIZE, LOGO_SIZE, LOGO_X, LOGO_Y);
-  if (++anim_tick == LOGO_TICKS) anim_tick = 0;
 }

@@ -1,5 +1,5 @@
-// The animated logo: ten 70 x 70 frames from numbered files, held one after
-// another in one buffer and drawn at (241, 12), each for four frames.
+// The animated logo's pictures: ten 70 x 70 frames from numbered files, held
+// one after another in one buffer. Drawing them is render/logo.h's.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,3 @@ constexpr std::uint32_t LOGO_TICKS = 40;                           // 10 frames 
 // Allocates the strip's pixels and loads frames prefix0suffix ... prefix(n-1)suffix.
 // A frame that cannot be loaded, or is not a 32-bit 70 x 70 picture, ends the program.
 void load_frame_strip(FrameStrip& strip);
-// Draws frame anim_tick / 4 at (241, 12) and advances anim_tick, wrapping at 40.
-// A strip of fewer than ten frames shows its last frame where it has none.
-void draw_logo_frame(const FrameStrip& strip, std::uint32_t* frame, std::uint32_t& anim_tick);

@@ -7,17 +7,19 @@
 #include "image/report_fatal.h"
 
 namespace {
+
 constexpr std::size_t PCX_EDGES_OFFSET = 8;  // right edge, then bottom edge
 constexpr std::size_t PCX_DATA_OFFSET = 128;
 constexpr std::uint8_t PCX_RUN_BASE = 192;  // bytes above this start a run
-}  // namespace
 
-void read_pcx(const char* path, Image& image) {
-  std::vector<unsigned char> bytes;
-  read_image_file(path, bytes, MAX_PCX_FILE_BYTES);
-  read_pcx_bytes(bytes.data(), bytes.size(), image, path);
+// The right and bottom edges, 16-bit little-endian at bytes 8 and 10, plus one.
+std::uint64_t pcx_claimed_pixels(const std::uint8_t* data, std::size_t size) {
+  if (size < PCX_EDGES_OFFSET + 4) return 0;
+  return (std::uint64_t(data[8] | data[9] << 8) + 1) * (std::uint64_t(data[10] | data[11] << 8) + 1);
 }
 
+// Size from the right and bottom edges, one run-length stream from byte
+// 128, palette from the last 768 bytes.
 void read_pcx_bytes(const std::uint8_t* data, std::size_t size, Image& image, const char* path) {
   ByteReader file{data, size};
   // The left and top edges are taken as 0, whatever the file holds.
@@ -60,3 +62,7 @@ void read_pcx_bytes(const std::uint8_t* data, std::size_t size, Image& image, co
   image.pixels = std::move(pixels);
   image.palette = std::move(palette);
 }
+
+}  // namespace
+
+const ImageReader pcx_reader = {"pcx", MAX_PCX_FILE_BYTES, pcx_claimed_pixels, read_pcx_bytes};

@@ -7,15 +7,17 @@
 #include "image/report_fatal.h"
 
 namespace {
-constexpr std::size_t TGA_HEADER_BYTES = 18;
-}  // namespace
 
-void read_tga(const char* path, Image& image) {
-  std::vector<unsigned char> bytes;
-  read_image_file(path, bytes, MAX_TGA_FILE_BYTES);
-  read_tga_bytes(bytes.data(), bytes.size(), image, path);
+constexpr std::size_t TGA_HEADER_BYTES = 18;
+
+// Width and height from the header: 16-bit little-endian at bytes 12 and 14.
+std::uint64_t tga_claimed_pixels(const std::uint8_t* data, std::size_t size) {
+  if (size < TGA_HEADER_BYTES) return 0;
+  return std::uint64_t(data[12] | data[13] << 8) * std::uint64_t(data[14] | data[15] << 8);
 }
 
+// Pixels as stored, rows turned top first, the colour map as palette for
+// depth 8. Any other depth than 8, 16, 24 or 32: "unsupported format".
 void read_tga_bytes(const std::uint8_t* data, std::size_t size, Image& image, const char* path) {
   ByteReader file{data, size};
   // Only width, height and depth are read; a header cut short reads as zeros.
@@ -48,3 +50,7 @@ void read_tga_bytes(const std::uint8_t* data, std::size_t size, Image& image, co
   image.pixels = std::move(pixels);
   image.palette = std::move(palette);
 }
+
+}  // namespace
+
+const ImageReader tga_reader = {"tga", MAX_TGA_FILE_BYTES, tga_claimed_pixels, read_tga_bytes};

@@ -4,14 +4,16 @@
 
 #include <cstdint>
 
-// The slide on screen, 0 to 33.
-extern std::uint32_t current_slide;
+#include "player/input_state.h"
+#include "player/player_art.h"
+#include "player/slide_table.h"
 
 // Zones under the cursor; the quit zone has no number.
 enum HoverZone : std::uint8_t { ZONE_NONE, ZONE_PLAY, ZONE_RWD, ZONE_FWD, ZONE_STOP, ZONE_HELP };
 
-// The rest of the controls' state, kept for the whole run.
+// The controls' state, kept by the run for its whole length.
 struct PlayerControls {
+  std::uint32_t current_slide = 0;               // the slide on screen
   std::uint8_t hover_zone = ZONE_NONE;           // zone under the cursor this frame
   std::uint8_t previous_hover_zone = ZONE_NONE;  // and in the frame before
   std::uint8_t autoplay_on = 0;                  // the show advances by itself
@@ -19,14 +21,12 @@ struct PlayerControls {
   std::uint8_t help_clicks = 0;                  // 0, 1 or 2 since the panel was last taken away
 };
 
-extern PlayerControls player_controls;
-
-// current_slide 0 and the controls as they are before the first frame.
-void reset_player_controls();
-
 // Frames of autoplay after which the show steps on by itself (181st frame).
 constexpr std::uint32_t AUTOPLAY_INTERVAL = 180;
 
-// Hover, click, autoplay, credits and quit handling for this frame, from
-// cursor_x, cursor_y and click_pending.
-void update_player_controls();
+// Hover, click, autoplay, credits and quit handling for this frame: reads
+// the pointer and the click of `input`, clears the click it uses and sets
+// quit_requested in the quit zone, draws into `frame` with `art`, and
+// composes a slide of `slides` when the slide changes.
+void update_player_controls(PlayerControls& controls, InputState& input, const PlayerArt& art, const SlideTable& slides,
+                            std::uint32_t* frame);

@@ -1,11 +1,9 @@
 // Composition of a slide on the player screen, and the first player screen.
 #include "player/slides.h"
 
-#include "app/catalogue.h"
 #include "image/image.h"
 #include "platform/screen_layout.h"
 #include "render/blit.h"
-#include "render/framebuffer.h"
 #include "render/text.h"
 
 static_assert(sizeof(Slide::caption_lines) / sizeof(Slide::caption_lines[0]) == CAPTION_LINES,
@@ -26,8 +24,7 @@ void compose_slide(const Slide& slide, const std::uint32_t* background, std::uin
   draw_corner_sprite(frame, corner_sprite);
 }
 
-void show_first_slide() {
-  copy_screen(artwork_pixels(ART_BACKGROUND), framebuffer);
-  compose_slide(*slide_table.entries[0], artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
-                artwork_pixels(ART_CORNER));
+void show_first_slide(const PlayerArt& art, const SlideTable& slides, std::uint32_t* frame) {
+  copy_screen(art.background, frame);
+  compose_slide(*slides.entries[0], art.background, frame, art.font, art.corner);
 }

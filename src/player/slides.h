@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "player/player_art.h"
 #include "player/slide_table.h"
 
 // Loads the slide's photograph, restores the caption panel from `background`,
@@ -11,5 +12,5 @@
 // it, then releases the photograph.
 void compose_slide(const Slide& slide, const std::uint32_t* background, std::uint32_t* frame, const std::uint32_t* font,
                    const std::uint32_t* corner_sprite);
-// The whole player background into the framebuffer, then slide 0.
-void show_first_slide();
+// The whole player background into `frame`, then slide 0 of `slides`.
+void show_first_slide(const PlayerArt& art, const SlideTable& slides, std::uint32_t* frame);

@@ -11,6 +11,3 @@
 extern std::uint32_t framebuffer[SCREEN_PIXELS];
 // The 11 x 19 pixels the last cursor draw covered, 11 per row, top row first.
 extern std::uint32_t cursor_save_under[CURSOR_WIDTH * CURSOR_HEIGHT];
-
-// Clears both to zero, as static storage starts in a fresh process.
-void reset_framebuffer();

@@ -17,23 +17,24 @@ struct SampleCase {
 
 // Starts a record with the pointer at (x, y) and the program's window made,
 // as it is whenever the run samples the pointer.
-void pointer_at(int x, int y, bool unclamped, bool query_fails = false) {
+void pointer_at(InputState& input, int x, int y, bool unclamped, bool query_fails = false) {
   fake::RunOptions options;
   options.script = {fake::pointer_at(0, x, y)};
   options.unclamped_pointer = unclamped;
   options.pointer_query_fails = query_fails;
   fake::begin_recording(options);
-  create_program_window(win::current_instance(), win::SHOW_DEFAULT);
+  create_program_window(win::current_instance(), win::SHOW_DEFAULT, input);
 }
 
 class SampleCursor : public ::testing::TestWithParam<SampleCase> {};
 
 TEST_P(SampleCursor, ClampsEachCoordinateAsAnUnsignedNumber) {
   const SampleCase& c = GetParam();
-  pointer_at(c.x, c.y, c.unclamped);
-  sample_cursor();
-  EXPECT_EQ(cursor_x, c.expected_x);
-  EXPECT_EQ(cursor_y, c.expected_y);
+  InputState input;
+  pointer_at(input, c.x, c.y, c.unclamped);
+  sample_cursor(input);
+  EXPECT_EQ(input.cursor_x, c.expected_x);
+  EXPECT_EQ(input.cursor_y, c.expected_y);
 }
 
 // The SDL backend reports 0-639 and 0-479; the negative positions come from
@@ -46,27 +47,29 @@ INSTANTIATE_TEST_SUITE_P(Positions, SampleCursor,
                                            SampleCase{10, -1, true, 10, 460}, SampleCase{-5, -1, false, 0, 0}));
 
 TEST(SampleCursorFailure, AFailedQueryGivesZero) {
-  pointer_at(300, 200, false, true);
-  sample_cursor();
-  EXPECT_EQ(cursor_x, 0u);
-  EXPECT_EQ(cursor_y, 0u);
+  InputState input;
+  input.cursor_x = input.cursor_y = 7;
+  pointer_at(input, 300, 200, false, true);
+  sample_cursor(input);
+  EXPECT_EQ(input.cursor_x, 0u);
+  EXPECT_EQ(input.cursor_y, 0u);
 }
 
 TEST(WindowProcedure, SetsTheFlagsAndLeavesOtherMessagesAlone) {
-  fake::reset_program_state();
-  win::WindowHandle window = nullptr;
+  InputState input;
+  fake::begin_recording(fake::RunOptions{});
+  win::WindowHandle window = create_program_window(win::current_instance(), win::SHOW_DEFAULT, input);
   EXPECT_EQ(window_procedure(window, win::MSG_KEYDOWN, 'Q', 0), 0);
   EXPECT_EQ(window_procedure(window, win::MSG_LBUTTONDOWN, 0, 0), 0);
-  EXPECT_EQ(quit_requested, 0);
-  EXPECT_EQ(click_pending, 0);
+  EXPECT_EQ(input.quit_requested, 0);
+  EXPECT_EQ(input.click_pending, 0);
   window_procedure(window, win::MSG_LBUTTONUP, 0, 0);
-  EXPECT_EQ(click_pending, 1);
+  EXPECT_EQ(input.click_pending, 1);
   window_procedure(window, win::MSG_KEYDOWN, win::KEY_ESCAPE, 0);
-  EXPECT_EQ(quit_requested, 1);
-  fake::reset_program_state();
+  EXPECT_EQ(input.quit_requested, 1);
+  input = InputState{};
   window_procedure(window, win::MSG_CLOSE, 0, 0);
-  EXPECT_EQ(quit_requested, 1);
-  fake::reset_program_state();
+  EXPECT_EQ(input.quit_requested, 1);
 }
 
 TEST(HalveBrightness, HalvesEveryByteWithoutCarry) {

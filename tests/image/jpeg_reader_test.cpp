@@ -51,7 +51,7 @@ Image load_jpeg_file(const Bytes& file) {
   ScratchFolder folder;
   std::string path = folder.write("picture.jpg", file);
   Image image;
-  Ending ending = run_load([&] { read_jpeg(path.c_str(), image); });
+  Ending ending = run_load([&] { load_image_by_extension(path.c_str(), image); });
   EXPECT_FALSE(ending.process_ended) << ending.error_output;
   EXPECT_TRUE(ending.message_boxes.empty());
   return image;
@@ -117,7 +117,7 @@ TEST(JpegReader, A320x240PictureIsHeldTopRowFirstAndKeepsThePalette) {
   Image image;
   image.palette.reset(new std::uint8_t[768]());
   const std::uint8_t* palette = image.palette.get();
-  read_jpeg(path.c_str(), image);
+  load_image_by_extension(path.c_str(), image);
   EXPECT_EQ(image.width, 320);
   EXPECT_EQ(image.height, 240);
   EXPECT_EQ(image.bits_per_pixel, 32);
@@ -250,7 +250,7 @@ TEST(JpegReader, AMissingFileEndsTheProgramWithoutABox) {
   ScratchFolder folder;
   std::string path = folder.file("absent.jpg");
   Image image;
-  Ending ending = run_load([&] { read_jpeg(path.c_str(), image); });
+  Ending ending = run_load([&] { load_image_by_extension(path.c_str(), image); });
   EXPECT_EQ(ending.exit_code, 1);
   EXPECT_EQ(ending.errors, std::vector<std::string>{"could not load image"});
   EXPECT_TRUE(ending.message_boxes.empty());

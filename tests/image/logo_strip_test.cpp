@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "image/logo_strip.h"
+#include "render/logo.h"
 
 namespace {
 

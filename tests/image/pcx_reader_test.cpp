@@ -18,7 +18,7 @@ TEST(PcxReader, TakesTheSizeFromTheRightAndBottomEdgesWhateverTheLeftEdge) {
   for (unsigned left : {0u, 10u}) {
     Bytes file = make_pcx(319, 199, {}, Bytes(768), left);
     Image image;
-    read_pcx_bytes(file.data(), file.size(), image, PATH);
+    pcx_reader.read(file.data(), file.size(), image, PATH);
     EXPECT_EQ(image.width, 320) << "left edge " << left;
     EXPECT_EQ(image.height, 200) << "left edge " << left;
     EXPECT_EQ(image.bits_per_pixel, 8);
@@ -38,7 +38,7 @@ TEST_P(PcxRuns, DecodesOneContinuousStream) {
   const RunCase& c = GetParam();
   Bytes file = make_pcx(c.width - 1, c.height - 1, c.data, Bytes(768, 0xEE));
   Image image;
-  read_pcx_bytes(file.data(), file.size(), image, PATH);
+  pcx_reader.read(file.data(), file.size(), image, PATH);
   EXPECT_EQ(image_test::pixel_bytes(image, c.pixels.size()), c.pixels);
 }
 
@@ -57,7 +57,7 @@ TEST(PcxReader, TakesThePaletteFromTheLast768BytesWhateverPrecedesThem) {
   Bytes palette = image_test::byte_pattern(768, 50);
   Bytes file = make_pcx(1, 0, {1, 2}, palette, 0, /*marker=*/99);
   Image image;
-  read_pcx_bytes(file.data(), file.size(), image, PATH);
+  pcx_reader.read(file.data(), file.size(), image, PATH);
   ASSERT_NE(image.palette, nullptr);
   EXPECT_EQ(Bytes(image.palette.get(), image.palette.get() + 768), palette);
 }
@@ -67,7 +67,7 @@ TEST(PcxReader, AFileShorterThanItsPaletteLoadsWithZeros) {
   Bytes file = make_pcx(3, 0, {3}, {});
   file.pop_back();  // no palette marker either
   Image image;
-  Ending ending = run_load([&] { read_pcx_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { pcx_reader.read(file.data(), file.size(), image, PATH); });
   ASSERT_FALSE(ending.process_ended) << ending.error_output;
   EXPECT_EQ(image_test::pixel_bytes(image, 4), (Bytes{3, 0, 0, 0}));
   ASSERT_NE(image.palette, nullptr);
@@ -75,7 +75,7 @@ TEST(PcxReader, AFileShorterThanItsPaletteLoadsWithZeros) {
 
   // Shorter than the header: a 1 x 1 picture of 0.
   Bytes tiny = {10, 5, 1, 8};
-  read_pcx_bytes(tiny.data(), tiny.size(), image, PATH);
+  pcx_reader.read(tiny.data(), tiny.size(), image, PATH);
   EXPECT_EQ(image.width, 1);
   EXPECT_EQ(image.height, 1);
   EXPECT_EQ(image_test::pixel_bytes(image, 1), Bytes{0});
@@ -92,7 +92,7 @@ TEST_P(PcxSizeLimit, RefusesMoreThan4096x4096Pixels) {
   const SizeCase& c = GetParam();
   Bytes file = make_pcx(c.right, c.bottom, {}, Bytes(768));
   Image image;
-  Ending ending = run_load([&] { read_pcx_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { pcx_reader.read(file.data(), file.size(), image, PATH); });
   if (c.loads) {
     EXPECT_FALSE(ending.process_ended) << ending.error_output;
   } else {

@@ -38,7 +38,7 @@ TEST_P(TgaDepth, HoldsTheRowsBottomUpWithEveryByteAsStored) {
   Bytes file = make_tga(c.width, c.height, c.depth, body);
 
   Image image;
-  read_tga_bytes(file.data(), file.size(), image, PATH);
+  tga_reader.read(file.data(), file.size(), image, PATH);
   EXPECT_EQ(image.width, static_cast<int>(c.width));
   EXPECT_EQ(image.height, static_cast<int>(c.height));
   EXPECT_EQ(image.bits_per_pixel, c.depth);
@@ -60,7 +60,7 @@ TEST(TgaReader, Turns2x2RowsAndKeepsTheFourthByte) {
   // Stored: P, Q (bottom row), then R, S; P is the bytes 10, 20, 30, 40.
   Bytes file = make_tga(2, 2, 32, {10, 20, 30, 40, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3});
   Image image;
-  read_tga_bytes(file.data(), file.size(), image, PATH);
+  tga_reader.read(file.data(), file.size(), image, PATH);
   EXPECT_EQ(image.pixels[0], 0x02020202u);  // R
   EXPECT_EQ(image.pixels[1], 0x03030303u);  // S
   EXPECT_EQ(image.pixels[2], 0x281E140Au);  // P: blue 10, green 20, red 30, fourth byte 40
@@ -77,7 +77,7 @@ TEST_P(TgaEmpty, LoadsWithAnEmptyBuffer) {
   const EmptyCase& c = GetParam();
   Bytes file = make_tga(c.width, c.height, c.depth, image_test::byte_pattern(1000));
   Image image;
-  Ending ending = run_load([&] { read_tga_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { tga_reader.read(file.data(), file.size(), image, PATH); });
   ASSERT_FALSE(ending.process_ended) << ending.error_output;
   EXPECT_EQ(image.width, static_cast<int>(c.width));
   EXPECT_EQ(image.height, static_cast<int>(c.height));
@@ -92,7 +92,7 @@ class TgaUnsupportedDepth : public ::testing::TestWithParam<unsigned> {};
 TEST_P(TgaUnsupportedDepth, EndsWithUnsupportedFormatAfterStoringTheHeader) {
   Bytes file = make_tga(2, 3, GetParam(), Bytes(64, 7));
   Image image;
-  Ending ending = run_load([&] { read_tga_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { tga_reader.read(file.data(), file.size(), image, PATH); });
   EXPECT_EQ(ending.exit_code, 1);
   EXPECT_EQ(ending.errors, std::vector<std::string>{"unsupported format"});
   EXPECT_NE(ending.error_output.find("unsupported format"), std::string::npos);
@@ -108,7 +108,7 @@ TEST(TgaReader, AShortFileLoadsWithZerosWhereDataIsMissing) {
   // 2 x 2 of depth 32 with one pixel of data: it is the bottom-left pixel.
   Bytes file = make_tga(2, 2, 32, {1, 2, 3, 4});
   Image image;
-  read_tga_bytes(file.data(), file.size(), image, PATH);
+  tga_reader.read(file.data(), file.size(), image, PATH);
   EXPECT_EQ(image.pixels[0], 0u);
   EXPECT_EQ(image.pixels[1], 0u);
   EXPECT_EQ(image.pixels[2], 0x04030201u);
@@ -116,7 +116,7 @@ TEST(TgaReader, AShortFileLoadsWithZerosWhereDataIsMissing) {
 
   // Depth 8 cut inside the colour map: the rest of the palette and every pixel are 0.
   Bytes cut = make_tga(3, 1, 8, {5, 6, 7});
-  read_tga_bytes(cut.data(), cut.size(), image, PATH);
+  tga_reader.read(cut.data(), cut.size(), image, PATH);
   ASSERT_NE(image.palette, nullptr);
   Bytes expected_palette(768, 0);
   expected_palette[0] = 5;
@@ -129,7 +129,7 @@ TEST(TgaReader, AShortFileLoadsWithZerosWhereDataIsMissing) {
 TEST(TgaReader, AHeaderCutShortReadsAsZerosAndIsUnsupported) {
   Bytes file = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 9};
   Image image;
-  Ending ending = run_load([&] { read_tga_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { tga_reader.read(file.data(), file.size(), image, PATH); });
   EXPECT_EQ(ending.errors, std::vector<std::string>{"unsupported format"});
   EXPECT_EQ(image.width, 9);
   EXPECT_EQ(image.height, 0);
@@ -146,7 +146,7 @@ TEST_P(TgaSizeLimit, RefusesMoreThan4096x4096PixelsBeforeAllocating) {
   const HugeCase& c = GetParam();
   Bytes file = make_tga(c.width, c.height, c.depth, {0});  // 19 bytes
   Image image;
-  Ending ending = run_load([&] { read_tga_bytes(file.data(), file.size(), image, PATH); });
+  Ending ending = run_load([&] { tga_reader.read(file.data(), file.size(), image, PATH); });
   if (c.loads) {
     EXPECT_FALSE(ending.process_ended) << ending.error_output;
     EXPECT_NE(image.pixels, nullptr);

@@ -14,6 +14,7 @@
 #include "player/slide_table.h"
 #include "player/slides.h"
 #include "render/framebuffer.h"
+#include "render/logo.h"
 #include "support/fake_platform.h"
 #include "support/show_helpers.h"
 
@@ -32,29 +33,31 @@ class ShowFolder : public ::testing::Test {
     ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
     ASSERT_EQ(chdir(fake::show_folder().c_str()), 0);
     build_slide_table();
-    load_artwork_catalogue();
+    load_artwork_catalogue(artwork_);
+    art_ = player_art(artwork_);
   }
   void TearDown() override { ASSERT_EQ(chdir(previous_), 0); }
 
-  void compose(const Slide& slide) {
-    compose_slide(slide, artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
-                  artwork_pixels(ART_CORNER));
-  }
+  void compose(const Slide& slide) { compose_slide(slide, art_.background, framebuffer, art_.font, art_.corner); }
   std::vector<std::uint32_t> snapshot() const { return {framebuffer, framebuffer + SCREEN_PIXELS}; }
-  const std::uint32_t* background() const { return artwork_pixels(ART_BACKGROUND); }
+  const std::uint32_t* background() const { return art_.background; }
 
   void fill_random() {
     std::mt19937 random(7);
     for (std::uint32_t& p : framebuffer) p = random();
   }
 
+ protected:
+  PlayerArt art_{};
+
  private:
+  Artwork artwork_;
   char previous_[4096];
 };
 
 TEST_F(ShowFolder, TheFirstScreenIsTheBackgroundOutsideTheCaptionPanelAndThePhoto) {
   fill_random();
-  show_first_slide();
+  show_first_slide(art_, slide_table, framebuffer);
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
       if (!in(CAPTION_PANEL, x, y) && !in(PHOTO_AREA, x, y)) {

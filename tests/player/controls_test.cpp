@@ -109,7 +109,7 @@ TEST_P(SlideSteps, ClicksMoveThroughTheShowAndWrapAround) {
   const StepCase& c = GetParam();
   Observed observed = run_journey(c.script, c.last);
   EXPECT_EQ(observed.slide[loop_frame(c.last)], c.expected_slide);
-  EXPECT_EQ(current_slide, static_cast<std::uint32_t>(c.expected_slide));
+  EXPECT_EQ(observed.run.current_slide, static_cast<std::uint32_t>(c.expected_slide));
 }
 
 const int F = loop_frame(2);
@@ -217,30 +217,31 @@ TEST(Credits, TwoHelpClicksShowThePanelForTwoFramesAndAThirdClickIsLost) {
   std::map<int, bool> panel;
   const std::uint32_t* credits = show::picture("images\\credit.jpg").pixels.get();
   const std::uint32_t* background = show::picture("images\\interface.jpg").pixels.get();
-  run_journey({fake::pointer_at(F, 380, 440), fake::click_at(F), fake::click_at(F + 1), fake::click_at(F + 2)}, 5,
-              [&](int n, const std::uint32_t* frame) {
-                if (n < F - 1) return;
-                bool shown = show::block_equals(frame, CREDITS, credits, cursor);
-                bool gone = show::region_equals(frame, CREDITS, background, cursor);
-                EXPECT_NE(shown, gone) << "frame " << n;
-                panel[n] = shown;
-              });
+  Observed observed =
+      run_journey({fake::pointer_at(F, 380, 440), fake::click_at(F), fake::click_at(F + 1), fake::click_at(F + 2)}, 5,
+                  [&](int n, const std::uint32_t* frame) {
+                    if (n < F - 1) return;
+                    bool shown = show::block_equals(frame, CREDITS, credits, cursor);
+                    bool gone = show::region_equals(frame, CREDITS, background, cursor);
+                    EXPECT_NE(shown, gone) << "frame " << n;
+                    panel[n] = shown;
+                  });
   EXPECT_EQ(panel, (std::map<int, bool>{{F - 1, false}, {F, true}, {F + 1, true}, {F + 2, false}, {F + 3, false}}));
-  EXPECT_EQ(player_controls.help_clicks, 0);
+  EXPECT_EQ(observed.run.help_clicks, 0);
 }
 
 TEST(Credits, ThePanelStaysAcrossSlideChanges) {
   const std::uint32_t* credits = show::picture("images\\credit.jpg").pixels.get();
   bool checked = false;
-  run_journey({fake::pointer_at(F, 380, 440), fake::click_at(F), fake::pointer_at(F + 1, 380, 340),
-               fake::click_at(F + 1)},
-              3, [&](int n, const std::uint32_t* frame) {
-                if (n != F + 1) return;
-                checked = true;
-                EXPECT_TRUE(show::block_equals(frame, CREDITS, credits));
-              });
+  Observed observed = run_journey({fake::pointer_at(F, 380, 440), fake::click_at(F), fake::pointer_at(F + 1, 380, 340),
+                                   fake::click_at(F + 1)},
+                                  3, [&](int n, const std::uint32_t* frame) {
+                                    if (n != F + 1) return;
+                                    checked = true;
+                                    EXPECT_TRUE(show::block_equals(frame, CREDITS, credits));
+                                  });
   EXPECT_TRUE(checked);
-  EXPECT_EQ(current_slide, 33u);
+  EXPECT_EQ(observed.run.current_slide, 33u);
 }
 
 // ---- quit zone ----

@@ -169,7 +169,9 @@ TEST_P(BadContent, Photographs) {
   ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
   ASSERT_EQ(chdir(folder_->root().c_str()), 0);
   fake::begin_recording(fake::RunOptions{});
-  load_artwork_catalogue();
+  Artwork artwork;
+  load_artwork_catalogue(artwork);
+  const PlayerArt art = player_art(artwork);
   for (int slide = 0; slide < static_cast<int>(SLIDE_COUNT); ++slide) {
     ContentFile file = photo_file(slide);
     SCOPED_TRACE(file.path);
@@ -180,8 +182,7 @@ TEST_P(BadContent, Photographs) {
     guard::reset_largest_request();
     fake::CapturedStderr capture;
     try {
-      compose_slide(*slide_table.entries[slide], artwork_pixels(ART_BACKGROUND), framebuffer, artwork_pixels(ART_FONT),
-                    artwork_pixels(ART_CORNER));
+      compose_slide(*slide_table.entries[slide], art.background, framebuffer, art.font, art.corner);
       record.exit_code = 0;
     } catch (const fake::ProcessEnded& ended) {
       record.exit_code = ended.exit_code;

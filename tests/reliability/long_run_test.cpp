@@ -37,7 +37,7 @@ TEST(LongRun, TenThousandSlideChangesKeepTheHeapFlat) {
 
   EXPECT_EQ(run.exit_code, 0) << run.error_output;
   EXPECT_FALSE(run.hit_frame_limit);
-  EXPECT_EQ(current_slide, (34 - CHANGES % 34) % 34);         // fwd counts down, every click a change
+  EXPECT_EQ(run.current_slide, (34 - CHANGES % 34) % 34);     // fwd counts down, every click a change
   EXPECT_LT(guard::largest_request(), std::size_t{2} << 20);  // a photograph's buffers, no more
 #if !defined(__SANITIZE_ADDRESS__)
   // A photograph kept alive is 300 kB; a byte per change would show as well.
@@ -62,7 +62,7 @@ TEST(LiveMemory, FromTheFirstSlideChangeOnNoMoreThanOnePhotographIsHeld) {
   };
   fake::RunResult run = fake::run_program(options);
   ASSERT_EQ(run.exit_code, 0) << run.error_output;
-  EXPECT_EQ(current_slide, std::uint32_t(34 - CLICKS % 34));
+  EXPECT_EQ(run.current_slide, std::uint32_t(34 - CLICKS % 34));
   // A photograph kept past its copy is 300 kB; what the recorder adds is a few kB.
   EXPECT_LT(most, first_screen + PHOTOGRAPH / 2) << "held " << most - first_screen << " bytes more";
 }

@@ -7,13 +7,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "app/catalogue.h"
-#include "app/display.h"
 #include "app/run.h"
-#include "app/window.h"
-#include "player/player_controls.h"
 #include "player/slide_table.h"
-#include "render/framebuffer.h"
 #include "support/captured_stderr.h"
 #include "support/fake_platform.h"
 
@@ -41,15 +36,7 @@ class WorkingFolder {
 
 std::string show_folder() { return REPORT_SHOW_DIR; }
 
-void reset_program_state() {
-  reset_window_state();
-  reset_run_state();
-  reset_display_state();
-  reset_artwork_catalogue();
-  reset_slide_table();
-  reset_player_controls();
-  reset_framebuffer();
-}
+void reset_program_state() { reset_slide_table(); }
 
 RunResult run_program(const RunOptions& options) {
   begin_recording(options);
@@ -57,10 +44,11 @@ RunResult run_program(const RunOptions& options) {
 
   WorkingFolder folder(options.folder.empty() ? show_folder() : options.folder);
   CapturedStderr captured;
+  Run run;
   int exit_code;
   bool fatal = false;
   try {
-    exit_code = program_entry(win::current_instance(), win::startup_show_command());
+    exit_code = program_entry(run, win::current_instance(), win::startup_show_command());
   } catch (const ProcessEnded& ended) {
     exit_code = ended.exit_code;
     fatal = ended.exit_code != 0;
@@ -68,6 +56,8 @@ RunResult run_program(const RunOptions& options) {
   RunResult record = finish_recording();
   record.exit_code = exit_code;
   record.ended_by_fatal = record.ended_by_fatal || fatal;
+  record.current_slide = run.controls.current_slide;
+  record.help_clicks = run.controls.help_clicks;
   record.error_output = captured.take();
   if (record.ended_by_fatal) record.errors = fatal_message(record.error_output);
   return record;

@@ -22,8 +22,8 @@ RunResult run_program_by_steps(const RunOptions& options, std::vector<int>& fram
 // The folder of the built-in show.
 std::string show_folder();
 
-// Puts the program's run state back to how a fresh process starts, through
-// each module's own reset.
+// Puts the program's state outside a run record back to how a fresh
+// process starts it (the run itself starts from a fresh record).
 void reset_program_state();
 
 }  // namespace fake

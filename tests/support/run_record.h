@@ -85,6 +85,9 @@ struct RunResult {
   std::vector<std::string> errors;         // the fatal message of a run ended by it, without the file named
   std::string error_output;                // what went to standard error
   std::vector<int> audible_frames;         // with pull_audio: the frames whose samples were not silent
+  // The controls at the end of an in-process run.
+  std::uint32_t current_slide = 0;
+  int help_clicks = 0;
 
   // Pixels of presented frame `n`, or nullptr when it was not kept.
   const std::vector<std::uint32_t>* frame(int n) const;
