@@ -31,6 +31,7 @@ struct Browser {
   std::vector<std::uint32_t> frame;  // the frame presented last
   FrameBand unshown{0, 0};           // its rows not yet on the canvas
   CanvasPicture canvas;
+  bool canvas_cleared = false;  // refitted since the last show: draw it whole
   FramePacer pacer;
   InputEvent input[INPUT_QUEUE_SIZE];
   int input_head = 0, input_count = 0;
@@ -55,8 +56,20 @@ void queue_input(InputEvent event) {
   ++browser.input_count;
 }
 
-// The pointer over the canvas, from the event's position in CSS pixels.
+// Fits the picture to the canvas's size now; true when the canvas has been
+// cleared since the last show (by this fit or an earlier one).
+bool fit_to_canvas() {
+  int width = 0, height = 0;
+  page_canvas_size(&width, &height);
+  if (fit_canvas_picture(browser.canvas, browser.frame_width, browser.frame_height, width, height))
+    browser.canvas_cleared = true;
+  return browser.canvas_cleared;
+}
+
+// The pointer over the canvas, from the event's position in CSS pixels,
+// through the picture as it lies on the canvas now (shown or not yet).
 void follow_pointer(const EmscriptenMouseEvent& event) {
+  fit_to_canvas();
   double css_width = 0, css_height = 0;
   if (emscripten_get_element_css_size(PAGE_CANVAS_ELEMENT, &css_width, &css_height) != EMSCRIPTEN_RESULT_SUCCESS ||
       css_width <= 0 || css_height <= 0)
@@ -98,9 +111,8 @@ void listen_to_the_page() {
 
 // Puts the frame's rows not yet shown on the canvas, at the canvas's size now.
 void show_frame_on_canvas() {
-  int width = 0, height = 0;
-  page_canvas_size(&width, &height);
-  bool whole = fit_canvas_picture(browser.canvas, browser.frame_width, browser.frame_height, width, height);
+  bool whole = fit_to_canvas();
+  browser.canvas_cleared = false;
   CanvasRows rows =
       draw_frame_rows(browser.canvas, browser.frame.data(), browser.unshown.top, browser.unshown.end, whole);
   browser.unshown = FrameBand{0, 0};
@@ -196,6 +208,7 @@ DisplayTiming backend_start_output(const OutputMode& mode) {
   browser.frame.assign(static_cast<std::size_t>(mode.frame_width) * mode.frame_height, 0);
   browser.unshown = FrameBand{0, mode.frame_height};
   browser.output_open = true;
+  fit_to_canvas();
   // Presents never wait: the animation frames show each frame at the
   // refresh nearest its deadline.
   browser.pacer.refresh_ns = page_refresh_ns();
