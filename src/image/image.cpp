@@ -9,7 +9,7 @@
 #include "image/readers.h"
 #include "image/report_fatal.h"
 
-#define IMAGE_READER(name) &name,
+#define IMAGE_READER(name) &(name),
 const ImageReader* const IMAGE_READERS[] = {
 #include "image/reader_list.h"
 };
