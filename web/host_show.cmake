@@ -7,6 +7,11 @@
 set(WEB_REFERENCE_DIR "")
 set(WEB_SHOW_DIR ${WEB_SITE_DIR}/show)
 set(show_stamp ${CMAKE_CURRENT_BINARY_DIR}/show.made)
+# Which show the page plays, in a file that changes only with the choice:
+# another choice makes the page's show again (with Makefiles, a changed
+# command alone does not).
+set(show_choice ${CMAKE_CURRENT_BINARY_DIR}/show-choice.txt)
+file(CONFIGURE OUTPUT ${show_choice} CONTENT "${REPORT_WEB_SHOW}\n")
 set(write_manifest ${CMAKE_COMMAND} -DSHOW_DIR=${WEB_SHOW_DIR} -DMANIFEST=${WEB_SITE_DIR}/show.json
   -P ${CMAKE_CURRENT_SOURCE_DIR}/show_manifest.cmake)
 
@@ -18,11 +23,11 @@ if(REPORT_WEB_SHOW)
   # makes CMake look at the folder again.
   file(GLOB_RECURSE web_show_files CONFIGURE_DEPENDS ${REPORT_WEB_SHOW}/*)
   add_custom_command(OUTPUT ${show_stamp}
-    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_SHOW_DIR}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${WEB_SHOW_DIR} ${WEB_SITE_DIR}/icon.png
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${REPORT_WEB_SHOW} ${WEB_SHOW_DIR}
     COMMAND ${write_manifest}
     COMMAND ${CMAKE_COMMAND} -E touch ${show_stamp}
-    DEPENDS ${web_show_files}
+    DEPENDS ${web_show_files} ${show_choice}
     COMMENT "Putting the show of ${REPORT_WEB_SHOW} on the page"
     VERBATIM)
   add_custom_target(web_show ALL DEPENDS ${show_stamp})
@@ -63,7 +68,7 @@ add_custom_command(OUTPUT ${show_stamp}
   COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/32x32/apps/report.png ${WEB_SITE_DIR}/icon.png
   COMMAND ${write_manifest}
   COMMAND ${CMAKE_COMMAND} -E touch ${show_stamp}
-  DEPENDS ${make_show}
+  DEPENDS ${make_show} ${show_choice}
   COMMENT "Making the built-in show on the page"
   VERBATIM)
 add_custom_target(web_show ALL DEPENDS ${show_stamp})
