@@ -93,7 +93,7 @@
       this.consumed = 0;      // frames the worklet reported played
       this.base = 0;          // its count when the current source began
       this.underruns = 0;
-      this.nonsilent = 0;     // rendered samples that were not zero
+      this.nonsilent = 0;     // rendered frames that were not silent
       this.failed = null;
     }
 
@@ -209,7 +209,8 @@
 
   // --- one run of the program -----------------------------------------------------------------
 
-  // Starts a fresh program on the page; resolves with it once it runs.
+  // Starts a fresh program on the page and returns it at once; its
+  // `started` settles once its start-up has run.
   function start_program(page) {
     const errors = [];
     const program = {
@@ -269,7 +270,8 @@
     // The settings become the program's Module: its calls and memory are
     // there from the start, before the factory's promise settles.
     program.module = config;
-    return window.createReport(config).then(() => program);
+    program.started = window.createReport(config);
+    return program;
   }
 
   // --- the page -------------------------------------------------------------------------------
@@ -290,7 +292,12 @@
       // button opens no menu there.
       this.ui.canvas.addEventListener('contextmenu', (event) => event.preventDefault());
       this.ui.full.addEventListener('click', () => this.toggle_full_screen());
-      this.ui.again.addEventListener('click', () => this.play());
+      // After an error the page is loaded afresh: a file the server lost
+      // may be back.
+      this.ui.again.addEventListener('click', () => {
+        if (this.program && this.program.exit_code !== 0) window.location.reload();
+        else this.play();
+      });
       document.addEventListener('visibilitychange', () => this.sound.set_visible(!document.hidden));
     }
 
@@ -414,10 +421,8 @@
       ui.cover.hidden = true;
       ui.box.hidden = true;
       ui.player.focus({ preventScroll: true });
-      this.program = null;
-      start_program(this).then((program) => {
-        this.program = program;
-      }, (error) => {
+      this.program = start_program(this);
+      this.program.started.then(null, (error) => {
         this.set_cover(`The show could not be started (${error && error.message ? error.message : error}).`, null);
       });
     }
@@ -457,7 +462,7 @@
   window.report_page = {
     page,
     watch_frames: early.watch_frames || null,
-    frames: () => (page.program ? page.program.module._web_frame_count() : 0),
+    frames: () => (page.program && page.program.module.calledRun ? page.program.module._web_frame_count() : 0),
     ended: () => (page.program ? page.program.exit_code : null),
     sound: () => page.sound.state(),
   };
