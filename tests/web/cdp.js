@@ -109,12 +109,21 @@ class Browser {
   }
 }
 
+// Browsers still running when this process ends, killed then (a test
+// stopped by its time limit leaves none behind).
+const running = new Set();
+process.on('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+
 // Starts headless Chromium with an empty profile of its own.
 async function launch(extra_flags = []) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'report-chromium-'));
   const child = spawn(CHROMIUM, [...FLAGS, `--user-data-dir=${profile}`, ...extra_flags, 'about:blank'], {
     stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'],
   });
+  running.add(child);
+  child.on('exit', () => running.delete(child));
   let errors = '';
   child.stdio[2].on('data', (chunk) => {
     errors = (errors + chunk.toString()).slice(-4000);
