@@ -3,6 +3,8 @@
 // glyph pixels of value 0 let the caption panel show through.
 #include "render/text.h"
 
+#include <cstddef>
+
 #include "layout/screen_layout.h"
 #include "render/blit.h"
 
