@@ -17,7 +17,7 @@ int exit_code(void*) { return the_run.exit_code; }
 }  // namespace
 
 int main() {
-  start_run(the_run, win::current_instance(), win::startup_show_command());
+  start_run(the_run, win::current_instance(), win::startup_show_command(), RunOptions{});
   run_in_animation_frames(BrowserRun{advance, exit_code, nullptr});
   return 0;
 }
