@@ -213,13 +213,16 @@ double psnr(const YuvFrame& seen, const YuvFrame& wanted) {
   if (seen.width != wanted.width || seen.height != wanted.height) return 0;
   double squares = 0;
   std::size_t samples = 0;
-  for (auto planes : {std::make_pair(&seen.y, &wanted.y), std::make_pair(&seen.cb, &wanted.cb),
-                      std::make_pair(&seen.cr, &wanted.cr)}) {
-    for (std::size_t i = 0; i < planes.first->size(); ++i) {
-      double d = double((*planes.first)[i]) - double((*planes.second)[i]);
+  const std::vector<std::uint8_t>* seen_planes[] = {&seen.y, &seen.cb, &seen.cr};
+  const std::vector<std::uint8_t>* wanted_planes[] = {&wanted.y, &wanted.cb, &wanted.cr};
+  for (int p = 0; p < 3; ++p) {
+    const std::vector<std::uint8_t>& a = *seen_planes[p];
+    const std::vector<std::uint8_t>& b = *wanted_planes[p];
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      double d = double(a[i]) - double(b[i]);
       squares += d * d;
     }
-    samples += planes.first->size();
+    samples += a.size();
   }
   if (squares == 0) return 99;
   return 10 * std::log10(255.0 * 255.0 / (squares / double(samples)));
