@@ -114,10 +114,13 @@ TEST_P(EachSize, ProbesAsH264HighAndAacLcWithTheIndexFirstAndKeepsThePictures) {
   screen.step(380, 340, true, false);  // a click on fwd: slide 33
   const Frame stepped = screen.frame();
   const Frame lines = line_frame();
+  struct Held {
+    const Frame* frame;
+    int count;
+  };
+  const Held held[] = {{&intro_first, 20}, {&intro_dark, 5}, {&player, 20}, {&stepped, 20}, {&lines, 20}};
   std::vector<const Frame*> frames;
-  for (auto held : {std::make_pair(&intro_first, 20), std::make_pair(&intro_dark, 5), std::make_pair(&player, 20),
-                    std::make_pair(&stepped, 20), std::make_pair(&lines, 20)})
-    frames.insert(frames.end(), held.second, held.first);
+  for (const Held& h : held) frames.insert(frames.end(), h.count, h.frame);
   const std::set<int> checked = {0, 15, 20, 25, 40, 45, 60, 65, 80};
 
   Folder folder;
