@@ -61,7 +61,7 @@ volatile std::sig_atomic_t stop_signal = 0;
 void note_stop(int number) { stop_signal = number; }
 
 void watch_stop_signals() {
-  struct sigaction action {};
+  struct sigaction action = {};
   action.sa_handler = note_stop;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;

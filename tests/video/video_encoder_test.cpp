@@ -207,7 +207,7 @@ TEST(VideoSound, AShowWithoutMusicHasASilentTrackAsLongAsThePicture) {
 TEST(VideoFile, AnExistingFileIsReplacedOnlyWhenAsked) {
   Folder folder;
   std::string path = folder.file("kept.mp4");
-  { std::ofstream(path) << "someone's file"; }
+  std::ofstream(path) << "someone's file";
   const Frame frame = line_frame();
   std::string why = write_video(path, settings(640, 480), {&frame, &frame});
   EXPECT_NE(why.find("already exists"), std::string::npos) << why;
