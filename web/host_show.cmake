@@ -37,13 +37,13 @@ if(REPORT_WEB_SHOW)
 endif()
 
 # The host tools: the generator and the reference frames' writer.
-set(host_targets make_show web_reference_frames)
+set(host_targets report-make web_reference_frames)
 if(EXISTS ${REPORT_HOST_BUILD}/CMakeCache.txt)
   # The host tree's, brought up to date first.
   set(host_dir ${REPORT_HOST_BUILD})
   add_custom_target(host_tools
     COMMAND ${CMAKE_COMMAND} --build ${host_dir} --target ${host_targets}
-    BYPRODUCTS ${host_dir}/content/make_show ${host_dir}/tests/web_reference_frames
+    BYPRODUCTS ${host_dir}/content/report-make ${host_dir}/tests/web_reference_frames
     COMMENT "Bringing the host tools of ${host_dir} up to date"
     VERBATIM)
 else()
@@ -57,18 +57,18 @@ else()
     BUILD_COMMAND ${CMAKE_COMMAND} --build <BINARY_DIR> --target ${host_targets} --parallel ${WEB_LIBRARY_JOBS}
     BUILD_ALWAYS ON
     INSTALL_COMMAND ""
-    BUILD_BYPRODUCTS ${host_dir}/content/make_show ${host_dir}/tests/web_reference_frames)
+    BUILD_BYPRODUCTS ${host_dir}/content/report-make ${host_dir}/tests/web_reference_frames)
 endif()
-set(make_show ${host_dir}/content/make_show)
+set(report_make ${host_dir}/content/report-make)
 
-# The generator draws the show's icon too: the page takes its 32 x 32 one.
+# The show maker draws the show's icon too: the page takes its 32 x 32 one.
 set(icon_dir ${CMAKE_CURRENT_BINARY_DIR}/icons)
 add_custom_command(OUTPUT ${show_stamp}
-  COMMAND ${make_show} ${WEB_SHOW_DIR} --icons ${icon_dir}
+  COMMAND ${report_make} --builtin ${WEB_SHOW_DIR} --icons ${icon_dir}
   COMMAND ${CMAKE_COMMAND} -E copy ${icon_dir}/32x32/apps/report.png ${WEB_SITE_DIR}/icon.png
   COMMAND ${write_manifest}
   COMMAND ${CMAKE_COMMAND} -E touch ${show_stamp}
-  DEPENDS ${make_show} ${show_choice}
+  DEPENDS ${report_make} ${show_choice}
   COMMENT "Making the built-in show on the page"
   VERBATIM)
 add_custom_target(web_show ALL DEPENDS ${show_stamp})

@@ -6,6 +6,7 @@
 // Pure arithmetic, shared by both display paths and the pointer mapping.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 struct PictureRect {
