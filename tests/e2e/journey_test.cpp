@@ -15,6 +15,7 @@
 #include "expected_frames.h"
 #include "frame_log.h"
 #include "player/player_controls.h"
+#include "pointer_steps.h"
 #include "x_session.h"
 
 namespace {
@@ -24,29 +25,16 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int SAMPLE_RATE = 48000;  // the program's sound, whatever the device
 
-// Where the pointer goes, in screen pixels: inside one zone, clear of the others.
-struct Spot {
-  int x, y;
-};
-constexpr Spot START{150, 200};  // over the photograph
-constexpr Spot PLAY{385, 240};
-constexpr Spot RWD{390, 290};
-constexpr Spot FWD{380, 340};
-constexpr Spot STOP{375, 390};
-constexpr Spot HELP{380, 440};
-constexpr Spot QUIT{620, 465};  // the cursor is drawn at the clamped (620, 460)
+using e2e::Action;
+using e2e::FWD;
+using e2e::HELP;
+using e2e::PLAY;
+using e2e::QUIT;
+using e2e::RWD;
+using e2e::START;
+using e2e::STOP;
 
-enum class Action { none, move, click };
-
-struct Step {
-  const char* shows;  // what the screen shows once the program has handled the action
-  Action action;
-  Spot to;             // where a move goes
-  int frames;          // frames the model expects after the action's frame before the one compared
-  bool holds = false;  // the picture was already on screen and must stay, frame after frame
-};
-
-const Step JOURNEY[] = {
+const e2e::Step JOURNEY[] = {
     {"the first player screen: slide 0, the cursor at the pointer", Action::none, {}, 0},
     {"fwd's hover image", Action::move, FWD, 1},
     {"slide 33 after a click on fwd", Action::click, {}, 1},
@@ -68,27 +56,10 @@ constexpr int STEP_COUNT = sizeof JOURNEY / sizeof JOURNEY[0];
 constexpr int AUTOPLAY_CLICK = 9;  // the steps whose times make the autoplay interval
 constexpr int AUTOPLAY_STEP = 10;
 
-// The journey as the model takes it: each action at a frame number, the
-// frame compared after it, and the click into the quit zone.
-struct Script {
-  std::vector<fake::InputEvent> events;
-  int compared[STEP_COUNT];
-  int quit_frame;
-};
-
-Script journey_script() {
-  Script script;
-  script.events.push_back(fake::pointer_at(0, START.x, START.y));
-  int frame = e2e::FIRST_PLAYER_FRAME;
-  for (int i = 0; i < STEP_COUNT; ++i) {
-    const Step& step = JOURNEY[i];
-    if (step.action == Action::move) script.events.push_back(fake::pointer_at(frame, step.to.x, step.to.y));
-    if (step.action == Action::click) script.events.push_back(fake::click_at(frame));
-    script.compared[i] = frame + step.frames;
-    frame = script.compared[i] + 1;
-  }
-  script.events.push_back(fake::click_at(frame));
-  script.quit_frame = frame;
+// The journey as the model takes it, ended by a click into the quit zone.
+e2e::StepScript journey_script() {
+  e2e::StepScript script = e2e::step_script(JOURNEY, STEP_COUNT);
+  script.events.push_back(fake::click_at(script.end_frame));
   return script;
 }
 
@@ -174,12 +145,12 @@ constexpr double QUIT_SECONDS = 1.5;
 class Journey : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(Journey, ShowsTheModelsFrames) {
-  Script script = journey_script();
+  const e2e::StepScript script = journey_script();
   std::set<int> keep{e2e::INTRO_LOGO_FRAME};
   for (int frame : script.compared) keep.insert(frame);
   fake::RunResult expected = e2e::expected_run(script.events, keep);
   ASSERT_EQ(expected.exit_code, 0);
-  ASSERT_NE(expected.frame(script.quit_frame + 8), nullptr);
+  ASSERT_NE(expected.frame(script.end_frame + 8), nullptr);
 
   e2e::XServer x;
   ASSERT_TRUE(x.running());
@@ -203,7 +174,7 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   // 2 to 5. The player, step by step.
   Clock::time_point acted[STEP_COUNT], seen[STEP_COUNT];
   for (int i = 0; i < STEP_COUNT; ++i) {
-    const Step& step = JOURNEY[i];
+    const e2e::Step& step = JOURNEY[i];
     const std::uint32_t* frame = expected.frame(script.compared[i])->data();
     acted[i] = Clock::now();
     if (step.action == Action::move) {
@@ -230,10 +201,10 @@ TEST_P(Journey, ShowsTheModelsFrames) {
   // 6. A click in the quit zone: until the screen is black every capture
   // shows the last frame or a step of the fade; then exit code 0, soon.
   // The click is timed, so it is sent at once rather than through xdotool.
-  const std::uint32_t* black = expected.frame(script.quit_frame + 8)->data();
+  const std::uint32_t* black = expected.frame(script.end_frame + 8)->data();
   auto fade_step_shown = [&](const e2e::Screen& shown) {
     for (int step = 0; step <= 8; ++step)
-      if (e2e::shows_frame(shown, expected.frame(script.quit_frame + step)->data(), step)) return true;
+      if (e2e::shows_frame(shown, expected.frame(script.end_frame + step)->data(), step)) return true;
     return false;
   };
   ASSERT_TRUE(x.click_now());

@@ -10,6 +10,7 @@
 #include "expected_frames.h"
 #include "own_show/expected_slides.h"
 #include "player/player_controls.h"
+#include "pointer_steps.h"
 #include "support/show_model.h"
 #include "x_session.h"
 
@@ -19,24 +20,13 @@ using namespace std::chrono_literals;
 
 constexpr int SLIDES = 12;
 
-struct Spot {
-  int x, y;
-};
-constexpr Spot START{150, 200};  // over the photograph
-constexpr Spot PLAY{385, 240};
-constexpr Spot RWD{390, 290};
-constexpr Spot FWD{380, 340};
+using e2e::Action;
+using e2e::FWD;
+using e2e::PLAY;
+using e2e::RWD;
+using e2e::START;
 
-enum class Action { none, move, click };
-
-struct Step {
-  const char* shows;  // what the screen shows once the program has handled the action
-  Action action;
-  Spot to;     // where a move goes
-  int frames;  // frames the model expects after the action's frame before the one compared
-};
-
-const Step STEPS[] = {
+const e2e::Step STEPS[] = {
     {"the first slide", Action::none, {}, 0},
     {"rwd's hover image", Action::move, RWD, 1},
     {"the twelfth slide after rwd on the first", Action::click, {}, 1},
@@ -51,21 +41,12 @@ const Step STEPS[] = {
 constexpr int STEP_COUNT = sizeof STEPS / sizeof STEPS[0];
 
 TEST(OwnShow, ReportFolderFromAnotherFolderPlaysATwelveSlideShowAsTheModelDoes) {
-  // The script as the model takes it: each action at a frame number, the
-  // frame compared after it, and Escape after the last.
-  std::vector<fake::InputEvent> script = {fake::pointer_at(0, START.x, START.y)};
-  int compared[STEP_COUNT];
-  int frame = e2e::FIRST_PLAYER_FRAME;
-  for (int i = 0; i < STEP_COUNT; ++i) {
-    if (STEPS[i].action == Action::move) script.push_back(fake::pointer_at(frame, STEPS[i].to.x, STEPS[i].to.y));
-    if (STEPS[i].action == Action::click) script.push_back(fake::click_at(frame));
-    compared[i] = frame + STEPS[i].frames;
-    frame = compared[i] + 1;
-  }
-  script.push_back(fake::escape_at(frame));
-  std::set<int> keep(compared, compared + STEP_COUNT);
+  // The script as the model takes it, ended by Escape.
+  e2e::StepScript script = e2e::step_script(STEPS, STEP_COUNT);
+  script.events.push_back(fake::escape_at(script.end_frame));
+  std::set<int> keep(script.compared.begin(), script.compared.end());
   fake::RunResult expected =
-      model::expected_run(TWELVE_SLIDE_SHOW, own_show_fixture::expected_slides(SLIDES), script, keep);
+      model::expected_run(TWELVE_SLIDE_SHOW, own_show_fixture::expected_slides(SLIDES), script.events, keep);
   ASSERT_EQ(expected.exit_code, 0);
 
   e2e::XServer x;
@@ -75,8 +56,8 @@ TEST(OwnShow, ReportFolderFromAnotherFolderPlaysATwelveSlideShowAsTheModelDoes) 
                       {TWELVE_SLIDE_SHOW});
   e2e::Screen screen;
   for (int i = 0; i < STEP_COUNT; ++i) {
-    const Step& step = STEPS[i];
-    const std::uint32_t* want = expected.frame(compared[i])->data();
+    const e2e::Step& step = STEPS[i];
+    const std::uint32_t* want = expected.frame(script.compared[i])->data();
     if (step.action == Action::move) {
       ASSERT_TRUE(x.xdotool("mousemove " + std::to_string(step.to.x) + " " + std::to_string(step.to.y)));
     } else if (step.action == Action::click) {
