@@ -6,6 +6,7 @@
 #include "image/report_fatal.h"
 #include "layout/screen_layout.h"
 #include "platform/process.h"
+#include "render/framebuffer.h"
 
 namespace {
 constexpr std::uint32_t RED_MASK = 0x00FF0000u;
@@ -27,10 +28,14 @@ void open_display(Display& display, win::WindowHandle window) {
 }
 
 void present_frame(const Display& display, const std::uint32_t* pixels) {
+  // Of the framebuffer only the rows drawn since its last present can have
+  // changed; any other picture (the intro's) is looked at whole.
+  DrawnRows rows = pixels == framebuffer ? take_drawn_rows() : DrawnRows{0, SCREEN_HEIGHT};
   ptc::acquire_component();
   ptc::Palette* palette = ptc::create_palette();
   ptc::PixelFormat* format = create_display_pixel_format();
-  ptc::upload_frame(display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, format, palette);
+  ptc::upload_frame_rows(display.console, pixels, SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_PITCH, format, palette, rows.top,
+                         rows.end);
   ptc::destroy_pixel_format(format);
   ptc::destroy_palette(palette);
   ptc::show_frame(display.console);

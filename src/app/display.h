@@ -21,7 +21,8 @@ ptc::PixelFormat* create_display_pixel_format();
 void open_display(Display& display, win::WindowHandle window);
 
 // Hands one whole 640 x 480 frame to the console of `display` and shows it:
-// a palette and a pixel format are made and released around the upload.
+// a palette and a pixel format are made and released around the upload. For
+// the framebuffer, the console is told the rows drawn since its last present.
 void present_frame(const Display& display, const std::uint32_t* pixels);
 
 // destroy_console, then destroy_pixel_format of the console's format.

@@ -1,7 +1,8 @@
 // The display console over the backend. Pixel formats and palettes come
 // from small fixed pools (presenting a frame allocates nothing); the console
 // keeps a copy of the last frame it took, so that it can tell the backend
-// which rows changed, and holds the pace with the frame clock: each frame is
+// which rows changed (comparing only the rows its caller says it drew, where
+// it says so), and holds the pace with the frame clock: each frame is
 // planned and handed to the backend with its deadline.
 #include "platform/display_console.h"
 
@@ -51,12 +52,12 @@ void widen(FrameBand& band, int top, int end) {
   band.end = empty ? end : std::max(band.end, end);
 }
 
-// Copies the rows of `frame` that differ from `last_frame` into it and
-// widens the console's pending band over them.
-void note_changed_rows(ptc::Console& console, const std::uint8_t* frame, int pitch) {
+// Copies the rows of `frame` in [first, last) that differ from `last_frame`
+// into it and widens the console's pending band over them.
+void note_changed_rows(ptc::Console& console, const std::uint8_t* frame, int pitch, int first, int last) {
   const std::size_t row_bytes = static_cast<std::size_t>(console.width) * 4;
   int top = console.height, end = 0;
-  for (int y = 0; y < console.height; ++y) {
+  for (int y = std::max(first, 0); y < std::min(last, console.height); ++y) {
     const std::uint8_t* from = frame + static_cast<std::ptrdiff_t>(y) * pitch;
     auto* kept = reinterpret_cast<std::uint8_t*>(last_frame.data() + static_cast<std::ptrdiff_t>(y) * console.width);
     if (std::memcmp(from, kept, row_bytes) == 0) continue;
@@ -137,10 +138,18 @@ bool open_console(Console* console, win::WindowHandle window, int width, int hei
   return true;
 }
 
-bool upload_frame(Console* console, const void* pixels, int, int, int pitch, const PixelFormat*, const Palette*) {
+bool upload_frame(Console* console, const void* pixels, int width, int height, int pitch, const PixelFormat* format,
+                  const Palette* palette) {
+  return upload_frame_rows(console, pixels, width, height, pitch, format, palette, 0, height);
+}
+
+bool upload_frame_rows(Console* console, const void* pixels, int, int, int pitch, const PixelFormat*, const Palette*,
+                       int top, int end) {
   if (console == nullptr || !console->open) return false;
+  // The rows said to be unchanged are unchanged only against the same pixels.
+  if (pixels != console->frame) top = 0, end = console->height;
   console->frame = static_cast<const std::uint32_t*>(pixels);
-  note_changed_rows(*console, static_cast<const std::uint8_t*>(pixels), pitch);
+  note_changed_rows(*console, static_cast<const std::uint8_t*>(pixels), pitch, top, end);
   return true;
 }
 

@@ -37,6 +37,11 @@ bool open_console(Console* console, win::WindowHandle window, int width, int hei
 // Takes a frame; the pixels are read no later than the next show_frame.
 bool upload_frame(Console* console, const void* pixels, int width, int height, int pitch, const PixelFormat* format,
                   const Palette* palette);
+// upload_frame of a frame whose rows outside [top, end) are as they were when
+// the same pixels were last taken: only rows [top, end) are compared with the
+// frame on screen. Pixels other than the last ones taken are compared whole.
+bool upload_frame_rows(Console* console, const void* pixels, int width, int height, int pitch,
+                       const PixelFormat* format, const Palette* palette, int top, int end);
 // Makes the last uploaded frame visible and holds the pace of 60 frames a
 // second on any display: sleeps to the frame's deadline and presents it (with
 // vertical sync where that works). On a display slower than 60 Hz a frame

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "app/run.h"
+#include "render/framebuffer.h"
 #include "support/fake_platform.h"
 #include "support/image_files.h"
 #include "support/show_model.h"
@@ -98,6 +99,7 @@ std::string compare_with_model(const std::vector<fake::InputEvent>& script, cons
     for (const model::Rect& area : disturbance.areas) {
       for (int y = area.y; y < area.y + area.h; ++y)
         for (int x = area.x; x < area.x + area.w; ++x) frame[y * 640 + x] = 0x00C0FFEEu;
+      mark_drawn(frame + area.y * 640, static_cast<std::size_t>(area.h) * 640);  // drawn like any other pixels
       expected.screen().disturb(area, 0x00C0FFEEu);
     }
   };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -214,6 +215,47 @@ TEST(Cursor, ARandomWalkOfDrawsAndRestoresLeavesNoTrace) {
   }
   restore_cursor(framebuffer, cursor_save_under, x, y);
   EXPECT_TRUE(std::equal(background.begin(), background.end(), framebuffer));
+}
+
+// Each drawing operation marks exactly the rows it writes in the framebuffer,
+// so that the display compares those and no others; drawing into a picture of
+// its own marks nothing, nor does a block copy of what is already there.
+TEST(DrawnRows, EachOperationMarksTheRowsItWritesAndOnlyInTheFramebuffer) {
+  const Pixels source = screen(7);
+  Pixels other(SCREEN_PIXELS, 0u);
+  struct Case {
+    const char* name;
+    std::function<void(std::uint32_t*)> draw;
+    int top, end;
+  };
+  const Case cases[] = {
+      {"blit_opaque", [&](std::uint32_t* f) { blit_opaque(source.data(), f, 64, 64, 570, 10); }, 10, 74},
+      {"copy_region", [&](std::uint32_t* f) { copy_region(source.data(), f, 0, 479, 640, 1); }, 479, 480},
+      {"blit_keyed", [&](std::uint32_t* f) { blit_keyed(source.data(), 20, f, 20, 5, 3, 200); }, 200, 205},
+      {"copy_screen", [&](std::uint32_t* f) { copy_screen(source.data(), f); }, 0, 480},
+      {"copy_pixels across a row's end", [&](std::uint32_t* f) { copy_pixels(source.data(), f + at(630, 9), 20); }, 9,
+       11},
+      {"draw_cursor", [&](std::uint32_t* f) { draw_cursor(source.data(), f, cursor_save_under, 0, 629, 461); }, 461,
+       480},
+      {"restore_cursor", [&](std::uint32_t* f) { restore_cursor(f, cursor_save_under, 0, 0); }, 0, CURSOR_HEIGHT},
+  };
+  for (const Case& c : cases) {
+    std::fill(framebuffer, framebuffer + SCREEN_PIXELS, 0u);
+    take_drawn_rows();
+    c.draw(framebuffer);
+    DrawnRows rows = take_drawn_rows();
+    EXPECT_EQ(rows.top, c.top) << c.name;
+    EXPECT_EQ(rows.end, c.end) << c.name;
+    c.draw(other.data());
+    rows = take_drawn_rows();
+    EXPECT_GE(rows.top, rows.end) << c.name << " into another picture";
+  }
+  copy_screen(source.data(), framebuffer);
+  take_drawn_rows();
+  blit_opaque(source.data() + at(570, 10), framebuffer, 64, 1, 570, 10);
+  copy_region(source.data(), framebuffer, 0, 100, 640, 50);
+  DrawnRows rows = take_drawn_rows();
+  EXPECT_GE(rows.top, rows.end) << "copies of what was there";
 }
 
 }  // namespace

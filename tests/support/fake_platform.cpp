@@ -36,6 +36,9 @@ struct FakeState {
   long long now_ns = 0;
   int frames_in_a_row = 0;  // presented since the last other call
   std::deque<std::pair<int, std::vector<std::uint32_t>>> last_frames;
+  // The picture as a display holds it that takes only the rows each present
+  // says changed; what every frame is recorded from.
+  std::vector<std::uint32_t> screen = std::vector<std::uint32_t>(std::size_t{FRAME_WIDTH} * FRAME_HEIGHT);
 };
 
 FakeState state;
@@ -118,7 +121,18 @@ void pull_sound(int frame) {
     }
 }
 
-void record_frame(const std::uint32_t* frame) {
+// Takes the rows of `band` from `frame` into the screen, as a real display
+// is sent only those: a row that changed outside the band stays as it was
+// there, and is recorded as a wrong frame.
+void show_band(const std::uint32_t* frame, FrameBand band) {
+  const std::size_t first = std::size_t{FRAME_WIDTH} * clamp(band.top, FRAME_HEIGHT);
+  const std::size_t last = std::size_t{FRAME_WIDTH} * clamp(band.end, FRAME_HEIGHT);
+  if (first < last) std::memcpy(state.screen.data() + first, frame + first, (last - first) * sizeof(std::uint32_t));
+}
+
+// Records the picture on the screen as frame n; `program_buffer` is the
+// program's own, which it handed over.
+void record_frame(const std::uint32_t* frame, std::uint32_t* program_buffer) {
   int n = state.presented;
   state.record.frame_hashes.push_back(hash_frame(frame));
   ++state.frames_in_a_row;
@@ -132,7 +146,7 @@ void record_frame(const std::uint32_t* frame) {
   }
   // The buffer handed over is the program's own (the framebuffer, or the
   // logo image during the intro), so a display may write into it.
-  if (state.options.after_frame) state.options.after_frame(n, const_cast<std::uint32_t*>(frame));
+  if (state.options.after_frame) state.options.after_frame(n, program_buffer);
 }
 
 }  // namespace
@@ -226,14 +240,16 @@ bool backend_open_output(const OutputRequest& request, OutputFailure* why) {
 }
 
 DisplayTiming backend_start_output(const OutputMode& mode) {
+  state.screen.assign(state.screen.size(), 0u);
   fake::log_call("start_output " + std::to_string(mode.frame_width) + "x" + std::to_string(mode.frame_height) +
                  (mode.fullscreen ? " fullscreen" : "") + (mode.accelerated_allowed ? " accelerated" : ""));
   return DisplayTiming{0, false};
 }
 
-bool backend_present(const std::uint32_t* frame, FrameBand, long long deadline_ns) {
+bool backend_present(const std::uint32_t* frame, FrameBand band, long long deadline_ns) {
   backend_wait_until(deadline_ns);
-  fake::record_frame(frame);
+  fake::show_band(frame, band);
+  fake::record_frame(state.screen.data(), const_cast<std::uint32_t*>(frame));
   ++state.presented;
   fake::apply_script();
   if (state.options.dispatch_while_showing) fake::dispatch_queued_messages();
