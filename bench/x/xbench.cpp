@@ -167,13 +167,17 @@ long long wait_first_present(const Child& child, double seconds) {
   return -1;
 }
 
-// CPU time of every thread of a process so far, from the scheduler (ns).
-double process_cpu_ns(pid_t pid) {
+// CPU time of every thread of a process so far, or of those whose name
+// starts with `name_prefix`, from the scheduler (ns).
+double process_cpu_ns(pid_t pid, const std::string& name_prefix = "") {
   double total = 0;
   std::string tasks = "/proc/" + std::to_string(pid) + "/task";
   if (DIR* dir = opendir(tasks.c_str())) {
     while (dirent* entry = readdir(dir)) {
       if (entry->d_name[0] == '.') continue;
+      std::string name;
+      std::ifstream(tasks + "/" + entry->d_name + "/comm") >> name;
+      if (name.compare(0, name_prefix.size(), name_prefix) != 0) continue;
       std::ifstream stat(tasks + "/" + entry->d_name + "/schedstat");
       double ns = 0;
       if (stat >> ns) total += ns;
@@ -387,6 +391,10 @@ void measure_presents(const Frames& frames, long long t0, long long t1) {
       intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));
 }
 
+// The thread SDL plays the music on (its audio device's), which the bare
+// loop has none of.
+const char* const MUSIC_THREAD = "SDLAudio";
+
 // The real program from start to Escape: the intro's length, then autoplay
 // with the pointer still for `seconds`: CPU share, memory, frame intervals,
 // allocations on the main thread.
@@ -408,6 +416,7 @@ void measure_playback(double seconds) {
 
   long long t0 = now_ns();
   double cpu0 = process_cpu_ns(run.pid), rss0 = status_kb(run.pid, "VmRSS:");
+  double music0 = process_cpu_ns(run.pid, MUSIC_THREAD);
   double rss_after_minute = NAN;
   std::vector<double> rss_samples;
   bool ended_early = false;
@@ -422,6 +431,7 @@ void measure_playback(double seconds) {
   }
   long long t1 = now_ns();
   double cpu1 = process_cpu_ns(run.pid), rss1 = status_kb(run.pid, "VmRSS:");
+  double music1 = process_cpu_ns(run.pid, MUSIC_THREAD);
   double hwm = status_kb(run.pid, "VmHWM:");
   if (!ended_early) {
     xdotool("key Escape");
@@ -482,6 +492,7 @@ void measure_playback(double seconds) {
   put("playback_frames", frames_in_window);
   put("playback_presents", presents);
   put("playback_cpu_share_report", (cpu1 - cpu0) / (t1 - t0));
+  put("playback_cpu_share_music_thread", (music1 - music0) / (t1 - t0));
   put("playback_rss_start_kb", rss0);
   put("playback_rss_end_kb", rss1);
   put("playback_rss_after_minute_kb", std::isnan(rss_after_minute) ? rss0 : rss_after_minute);
