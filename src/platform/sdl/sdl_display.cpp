@@ -6,10 +6,11 @@
 //   The picture is one textured draw from one streaming texture: the frame
 //   itself where the factor is whole, or else the picture, whose changed
 //   rows are scaled here as on the software path. The drawing is handed to
-//   the driver before the wait for the deadline. Without vertical sync
-//   (Mesa's software OpenGL has none), where GLX can send part of the back
-//   buffer to the window, nothing is ever swapped: the back buffer keeps the
-//   picture, and a frame draws and sends only the rows that changed.
+//   the driver before the wait for the deadline. Where OpenGL has no swap
+//   interval (Mesa's software OpenGL has none) and GLX can send part of the
+//   back buffer to the window, nothing is ever swapped: the back buffer
+//   keeps the picture, and a frame draws and sends only the rows that
+//   changed.
 // - software: the window's own surface (a shared-memory image on X11), which
 //   a frame is copied (or scaled, in two separable passes) into directly.
 //   Without a GPU this costs far less than SDL's software renderer (one copy
@@ -48,7 +49,7 @@ struct SdlOutput {
   void (*gl_flush)();  // OpenGL's glFlush, where the renderer draws with OpenGL
   bool partial;        // no swaps: the back buffer is kept and drawn and sent in part
   SDL_Rect drawn;      // the window pixels drawn for the next send
-  int window_height;
+  int window_height;   // the window's rows when they were drawn
   // Software path.
   SDL_Surface* surface;        // the window's surface the frame was last drawn into
   SDL_Surface* scaled_source;  // wraps `shown_frame`, for a window surface of another pixel format
