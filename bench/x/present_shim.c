@@ -2,7 +2,9 @@
  * into the program. It notes, on the process's main thread:
  *   P <ns> <mallocs> <band>
  *                     each return from SDL_RenderPresent,
- *                     SDL_UpdateWindowSurface or ...Rects, with the heap
+ *                     SDL_UpdateWindowSurface or ...Rects, or from
+ *                     glXCopySubBufferMESA (looked up through SDL's
+ *                     SDL_GL_GetProcAddress), with the heap
  *                     allocations made on the main thread since the previous
  *                     one and the rows sent with it (updated or locked in a
  *                     texture, updated in the window) in thousandths of the
@@ -145,6 +147,25 @@ int SDL_RenderPresent(void* renderer) {
   int result = real(renderer);
   note_present();
   return result;
+}
+
+/* A send of part of an OpenGL back buffer to its window, which the
+ * program looks up through SDL rather than links. */
+typedef void (*copy_sub_buffer)(void*, unsigned long, int, int, int, int);
+static copy_sub_buffer real_copy_sub_buffer;
+
+static void noted_copy_sub_buffer(void* display, unsigned long drawable, int x, int y, int w, int h) {
+  real_copy_sub_buffer(display, drawable, x, y, w, h);
+  note_present();
+}
+
+void* SDL_GL_GetProcAddress(const char* name) {
+  static void* (*real)(const char*);
+  if (real == NULL) real = (void* (*)(const char*))dlsym(RTLD_NEXT, "SDL_GL_GetProcAddress");
+  void* function = real(name);
+  if (function == NULL || strcmp(name, "glXCopySubBufferMESA") != 0) return function;
+  real_copy_sub_buffer = (copy_sub_buffer)function;
+  return (void*)noted_copy_sub_buffer;
 }
 
 /* SDL's rectangle, as SDL_rect.h lays it out. */

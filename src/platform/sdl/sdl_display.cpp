@@ -6,7 +6,11 @@
 //   The picture is one textured draw from one streaming texture: the frame
 //   itself where the factor is whole, or else the picture, whose changed
 //   rows are scaled here as on the software path. The drawing is handed to
-//   the driver before the wait for the deadline.
+//   the driver before the wait for the deadline. Where OpenGL has no swap
+//   interval (Mesa's software OpenGL has none) and GLX can send part of the
+//   back buffer to the window, nothing is ever swapped: the back buffer
+//   keeps the picture, and a frame draws and sends only the rows that
+//   changed.
 // - software: the window's own surface (a shared-memory image on X11), which
 //   a frame is copied (or scaled, in two separable passes) into directly.
 //   Without a GPU this costs far less than SDL's software renderer (one copy
@@ -43,6 +47,9 @@ struct SdlOutput {
   int scaled_width, scaled_height;
   bool vsync;          // the renderer waits for the refresh itself
   void (*gl_flush)();  // OpenGL's glFlush, where the renderer draws with OpenGL
+  bool partial;        // no swaps: the back buffer is kept and drawn and sent in part
+  SDL_Rect drawn;      // the window pixels drawn for the next send
+  int window_height;   // the window's rows when they were drawn
   // Software path.
   SDL_Surface* surface;        // the window's surface the frame was last drawn into
   SDL_Surface* scaled_source;  // wraps `shown_frame`, for a window surface of another pixel format
@@ -91,7 +98,16 @@ bool open_accelerated(SdlOutput& out, SDL_Window* window) {
   out.texture =
       SDL_CreateTexture(out.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, out.width, out.height);
   out.whole_update = true;
-  if (out.texture != nullptr) return true;
+  if (out.texture != nullptr) {
+    // Where OpenGL has no swap interval (Mesa's software OpenGL under X has
+    // none), SDL still says it waits for the refresh but only sleeps in
+    // its present, and a swap then costs a whole picture drawn on every
+    // frame: the picture is sent in part instead, and no send waits.
+    out.partial = known && std::strcmp(info.name, "opengl") == 0 && SDL_GL_GetSwapInterval() == 0 &&
+                  sdl_start_gl_copy(window);
+    if (out.partial) out.vsync = false;
+    return true;
+  }
   SDL_DestroyRenderer(out.renderer);
   out.renderer = nullptr;
   return false;
@@ -308,11 +324,9 @@ SDL_Texture* picture_texture(SdlOutput& out) {
   return out.scaled != nullptr ? out.scaled : out.texture;
 }
 
-// Scales the frame's changed rows into the picture's texture; only the rows
+// Scales the picture's rows [top, end) into its texture; only the rows
 // locked are sent to the renderer.
-void scale_into_texture(SdlOutput& out, const std::uint32_t* frame) {
-  int top = 0, end = 0;
-  picture_rows_changed(out, false, &top, &end);
+void scale_into_texture(SdlOutput& out, const std::uint32_t* frame, int top, int end) {
   if (top >= end) return;
   SDL_Rect rows{0, top, out.picture.width, end - top};
   void* pixels = nullptr;
@@ -325,14 +339,53 @@ void scale_into_texture(SdlOutput& out, const std::uint32_t* frame) {
   SDL_UnlockTexture(out.scaled);
 }
 
+// Sends the frame's changed rows to the picture's texture; the picture's
+// rows they change on screen in `top`, `end`.
+void upload_changed_rows(SdlOutput& out, SDL_Texture* source, const std::uint32_t* frame, int* top, int* end) {
+  if (source == out.scaled) {
+    picture_rows_changed(out, false, top, end);
+    scale_into_texture(out, frame, *top, *end);
+    return;
+  }
+  SDL_Rect band{0, out.dirty_top, out.width, out.dirty_end - out.dirty_top};
+  SDL_UpdateTexture(out.texture, &band, frame + static_cast<std::ptrdiff_t>(band.y) * out.width, out.width * 4);
+  *top = out.dirty_top * out.picture.factor;
+  *end = out.dirty_end * out.picture.factor;
+}
+
+// Draws the picture's rows [top, end) from `source` where the back buffer
+// keeps what was drawn before and the rows stand alone (pixel for pixel,
+// or each frame row repeated); else the whole picture, its bars black
+// again (after a swap the window's pixels are undefined). Notes the window
+// pixels drawn.
+void draw_picture(SdlOutput& out, SDL_Texture* source, int top, int end, int width, int height) {
+  const PictureRect& p = out.picture;
+  bool whole_factor = p.width == out.width * p.factor && p.height == out.height * p.factor;
+  if (out.partial && !out.whole_update && (source == out.scaled || whole_factor)) {
+    int scale = source == out.scaled ? 1 : p.factor;
+    SDL_Rect from{0, top / scale, source == out.scaled ? p.width : out.width, (end - top) / scale};
+    out.drawn = SDL_Rect{p.x, p.y + top, p.width, end - top};
+    SDL_RenderCopy(out.renderer, source, &from, &out.drawn);
+    return;
+  }
+  if (p.width < width || p.height < height) {
+    SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(out.renderer);
+  }
+  SDL_Rect to{p.x, p.y, p.width, p.height};
+  SDL_RenderCopy(out.renderer, source, nullptr, &to);
+  out.drawn = SDL_Rect{0, 0, width, height};
+}
+
 // Sends the frame's changed rows to the renderer and draws the picture with
 // one textured draw when something changed; false when there was nothing
 // new to draw. Where Mesa's software OpenGL stands in for a GPU, a linear
-// filter over the whole picture costs about twice a plain copy, and the
-// copy must be drawn whole on every present: so a factor that is not whole
-// is scaled here, only the rows that changed, and the picture drawn pixel
-// for pixel. The drawing is handed to the driver at once, so that it is
-// done by the frame's deadline and the present then only shows it.
+// filter over the whole picture costs about twice a plain copy, and a
+// swapped picture must be drawn whole on every present: so a factor that is
+// not whole is scaled here, only the rows that changed, and the picture
+// drawn pixel for pixel, and where the back buffer is never swapped only
+// the changed rows are drawn. The drawing is handed to the driver at once,
+// so that it is done by the frame's deadline and the send then only shows it.
 bool draw_accelerated(SdlOutput& out, const std::uint32_t* frame) {
   int width = 0, height = 0;
   if (SDL_GetRendererOutputSize(out.renderer, &width, &height) != 0) return false;
@@ -340,21 +393,10 @@ bool draw_accelerated(SdlOutput& out, const std::uint32_t* frame) {
   SDL_Texture* source = picture_texture(out);
   if (out.whole_update) out.dirty_top = 0, out.dirty_end = out.height;
   if (out.dirty_top >= out.dirty_end) return false;
-  if (source == out.scaled) {
-    scale_into_texture(out, frame);
-  } else {
-    SDL_Rect band{0, out.dirty_top, out.width, out.dirty_end - out.dirty_top};
-    SDL_UpdateTexture(out.texture, &band, frame + static_cast<std::ptrdiff_t>(band.y) * out.width, out.width * 4);
-  }
-  const PictureRect& p = out.picture;
-  // After a present the window's pixels are undefined: the bars are black
-  // again on every frame that has them.
-  if (p.width < width || p.height < height) {
-    SDL_SetRenderDrawColor(out.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(out.renderer);
-  }
-  SDL_Rect to{p.x, p.y, p.width, p.height};
-  SDL_RenderCopy(out.renderer, source, nullptr, &to);
+  int top = 0, end = 0;
+  upload_changed_rows(out, source, frame, &top, &end);
+  draw_picture(out, source, top, end, width, height);
+  out.window_height = height;
   SDL_RenderFlush(out.renderer);
   if (out.gl_flush != nullptr) out.gl_flush();
   out.whole_update = false;
@@ -429,7 +471,10 @@ bool backend_present(const std::uint32_t* frame, FrameBand band, long long deadl
   backend_wait_until(deadline_ns);
   if (!drawn) return false;
   if (output.renderer == nullptr) return show_software(output);
-  SDL_RenderPresent(output.renderer);
+  if (output.partial)
+    sdl_gl_copy_to_window(output.drawn, output.window_height);
+  else
+    SDL_RenderPresent(output.renderer);
   return true;
 }
 
@@ -438,6 +483,7 @@ void backend_close_output() {
   if (output.renderer != nullptr) {
     if (output.scaled != nullptr) SDL_DestroyTexture(output.scaled);
     SDL_DestroyTexture(output.texture);
+    sdl_stop_gl_copy();
     SDL_DestroyRenderer(output.renderer);
   } else {
     SDL_FreeSurface(output.scaled_source);
