@@ -4,6 +4,9 @@
 //   surface      the window's own surface, pixels copied in and updated
 //   software     SDL's software renderer and a streaming texture
 //   accelerated  SDL's default renderer with vertical sync (software OpenGL without a GPU)
+// or, as the floor under any program that keeps a pace, none:
+//   idle         the surface path's first frame, then only the wake at each
+//                frame's deadline and the read of the window's events
 // Usage: bare_sdl PATH FRAMES [PICTURES]. FRAMES 0 runs until SIGTERM or a
 // close; PICTURES (1 to 8, default 8) different frames are shown in turn.
 // Prints "cpu_us_per_frame N" over the frames after the first 30.
@@ -42,7 +45,7 @@ double cpu_us() {
 
 int main(int argc, char** argv) {
   if (argc < 3) {
-    std::fprintf(stderr, "usage: bare_sdl surface|software|accelerated FRAMES [PICTURES]\n");
+    std::fprintf(stderr, "usage: bare_sdl surface|software|accelerated|idle FRAMES [PICTURES]\n");
     return 2;
   }
   const char* path = argv[1];
@@ -61,7 +64,8 @@ int main(int argc, char** argv) {
 
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
-  bool surface_path = std::strcmp(path, "surface") == 0;
+  bool idle = std::strcmp(path, "idle") == 0;
+  bool surface_path = idle || std::strcmp(path, "surface") == 0;
   if (surface_path) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   } else {
@@ -93,7 +97,9 @@ int main(int argc, char** argv) {
     SDL_Event event;
     while (SDL_PollEvent(&event))
       if (event.type == SDL_QUIT) stop_requested = 1;
-    if (surface_path) {
+    if (idle && n > 0) {
+      // Nothing to show.
+    } else if (surface_path) {
       // The cheapest path on a machine without a GPU: straight into the
       // shared-memory image the window is shown from.
       SDL_Surface* surface = SDL_GetWindowSurface(window);

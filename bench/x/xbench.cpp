@@ -546,6 +546,27 @@ void measure_bare_loop(double seconds) {
   put("playback_mallocs_per_frame_bare_sdl", count > 0 ? double(mallocs) / count : NAN);
 }
 
+// The floor under any program that keeps a pace of 60 frames a second: a
+// loop that wakes at each frame's deadline and reads its window's events,
+// and shows nothing after its first frame. CPU share.
+void measure_idle_loop(double seconds) {
+  Child run = spawn({tool("bare_sdl"), "idle", "0", "1"}, show(), {});
+  if (wait_first_present(run, 20) < 0) {
+    finish(run, 1);
+    return;
+  }
+  sleep_s(1.5);
+  long long t0 = now_ns();
+  double cpu0 = process_cpu_ns(run.pid);
+  sleep_s(seconds);
+  long long t1 = now_ns();
+  double cpu1 = process_cpu_ns(run.pid);
+  kill(run.pid, SIGTERM);
+  finish(run, 10);
+  clean(run);
+  put("playback_cpu_share_idle_loop", (cpu1 - cpu0) / (t1 - t0));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -581,6 +602,7 @@ int main(int argc, char** argv) {
   }
   measure_playback(seconds);
   if (!soak) measure_bare_loop(std::min(seconds, 10.0));
+  if (only_playback) measure_idle_loop(std::min(seconds, 10.0));
   xvfb::stop(server);
   return 0;
 }
