@@ -1,8 +1,10 @@
 // The fake backend under the program's own platform services: it plays a
 // script of input by frame number, keeps time by the frames it is handed
 // (each deadline is met at once, so a run takes no wall time), and records
-// the machine calls and every presented frame in one ordered log. Like the
-// desktop backend it reports the pointer within the 640 x 480 frame.
+// the machine calls and every presented frame in one ordered log; a frame is
+// recorded as a display shows it that is sent only the rows the console says
+// changed. Like the desktop backend it reports the pointer within the
+// 640 x 480 frame.
 #include "support/fake_platform.h"
 
 #include <cstdio>
