@@ -106,18 +106,23 @@ const cases = {
   },
 
   // The button in the top right corner and the F key switch full screen on
-  // and off; the program keeps running under it.
+  // and off; the program keeps running under it. Each switch is judged done
+  // at the browser's own fullscreenchange event for it: the element is set
+  // before the switch has finished, and a switch asked for in between may
+  // be undone by the end of the one before.
   async full_screen_by_button_and_key(context) {
     const { page } = await open_page(context);
-    const full_screen = "document.fullscreenElement ? document.fullscreenElement.className : 'none'";
+    await page.evaluate("window.test_switches = []; document.addEventListener('fullscreenchange', () => " +
+      "test_switches.push(document.fullscreenElement ? document.fullscreenElement.className : 'none')); true");
+    const switched_to = (state) => `test_switches[test_switches.length - 1] === '${state}'`;
     const button = await page.evaluate("(() => { const r = document.querySelector('.report-full')" +
       '.getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
     await page.click(button[0], button[1]);
-    await page.wait_for(`${full_screen} === 'report-player'`, 'full screen from the button');
+    await page.wait_for(switched_to('report-player'), 'full screen from the button');
     await page.press('f', 'KeyF', 70);
-    await page.wait_for(`${full_screen} === 'none'`, 'full screen left with F');
+    await page.wait_for(switched_to('none'), 'full screen left with F');
     await page.press('f', 'KeyF', 70);
-    await page.wait_for(`${full_screen} === 'report-player'`, 'full screen from F');
+    await page.wait_for(switched_to('report-player'), 'full screen from F');
     const frames = await page.evaluate('report_page.frames()');
     await page.wait_for(`report_page.frames() > ${frames + 10}`, 'frames in full screen');
   },
