@@ -503,31 +503,50 @@ void measure_playback(double seconds) {
       ordinary_frames > 0 ? double(mallocs) / double(ordinary_frames) : NAN);
 }
 
+// A bare_sdl loop on `path`, measured for `seconds` once its first present
+// has settled; the loop is ended and its notes are read and cleaned.
+struct BareLoopWindow {
+  bool ran;
+  long long t0, t1;
+  double cpu_share;
+  double peak_rss_kb;
+  Frames frames;
+};
+
+BareLoopWindow run_bare_loop(const char* path, double seconds) {
+  BareLoopWindow window{};
+  Child run = spawn({tool("bare_sdl"), path, "0", "1"}, show(), {});
+  if (wait_first_present(run, 20) < 0) {
+    finish(run, 1);
+    return window;
+  }
+  sleep_s(1.5);
+  window.t0 = now_ns();
+  double cpu0 = process_cpu_ns(run.pid);
+  sleep_s(seconds);
+  window.t1 = now_ns();
+  window.cpu_share = (process_cpu_ns(run.pid) - cpu0) / (window.t1 - window.t0);
+  window.peak_rss_kb = status_kb(run.pid, "VmHWM:");
+  kill(run.pid, SIGTERM);
+  finish(run, 10);
+  window.frames = frames_of(read_notes(run.log));
+  clean(run);
+  window.ran = true;
+  return window;
+}
+
 // The bare present loop at the same pace on the same path: CPU share,
 // peak memory, allocations per frame.
 void measure_bare_loop(double seconds) {
   // The same path as the program's: its own window surface, or a renderer.
   const char* path = std::getenv("REPORT_RENDERER");
   bool accelerated = path != nullptr && std::strcmp(path, "accelerated") == 0;
-  Child run = spawn({tool("bare_sdl"), accelerated ? "accelerated" : "surface", "0", "1"}, show(), {});
-  if (wait_first_present(run, 20) < 0) {
-    finish(run, 1);
-    return;
-  }
-  sleep_s(1.5);
-  long long t0 = now_ns();
-  double cpu0 = process_cpu_ns(run.pid);
-  sleep_s(seconds);
-  long long t1 = now_ns();
-  double cpu1 = process_cpu_ns(run.pid);
-  double hwm = status_kb(run.pid, "VmHWM:");
-  kill(run.pid, SIGTERM);
-  finish(run, 10);
-  Frames frames = frames_of(read_notes(run.log));
-  clean(run);
+  BareLoopWindow window = run_bare_loop(accelerated ? "accelerated" : "surface", seconds);
+  if (!window.ran) return;
+  const Frames& frames = window.frames;
   std::vector<double> intervals;
   for (std::size_t i = 1; i < frames.ends.size(); ++i)
-    if (frames.ends[i - 1] >= t0 && frames.ends[i] <= t1)
+    if (frames.ends[i - 1] >= window.t0 && frames.ends[i] <= window.t1)
       intervals.push_back((frames.ends[i] - frames.ends[i - 1]) / PERIOD_NS);
   double sum = 0;
   for (double interval : intervals) sum += interval;
@@ -537,12 +556,12 @@ void measure_bare_loop(double seconds) {
       intervals.empty() ? NAN : *std::max_element(intervals.begin(), intervals.end()));
   long mallocs = 0, count = 0;
   for (const auto& present : frames.presents)
-    if (present.second.ns >= t0 && present.second.ns <= t1) {
+    if (present.second.ns >= window.t0 && present.second.ns <= window.t1) {
       mallocs += present.second.value;
       ++count;
     }
-  put("playback_cpu_share_bare_sdl", (cpu1 - cpu0) / (t1 - t0));
-  put("peak_rss_kb_bare_sdl", hwm);
+  put("playback_cpu_share_bare_sdl", window.cpu_share);
+  put("peak_rss_kb_bare_sdl", window.peak_rss_kb);
   put("playback_mallocs_per_frame_bare_sdl", count > 0 ? double(mallocs) / count : NAN);
 }
 
@@ -550,21 +569,8 @@ void measure_bare_loop(double seconds) {
 // loop that wakes at each frame's deadline and reads its window's events,
 // and shows nothing after its first frame. CPU share.
 void measure_idle_loop(double seconds) {
-  Child run = spawn({tool("bare_sdl"), "idle", "0", "1"}, show(), {});
-  if (wait_first_present(run, 20) < 0) {
-    finish(run, 1);
-    return;
-  }
-  sleep_s(1.5);
-  long long t0 = now_ns();
-  double cpu0 = process_cpu_ns(run.pid);
-  sleep_s(seconds);
-  long long t1 = now_ns();
-  double cpu1 = process_cpu_ns(run.pid);
-  kill(run.pid, SIGTERM);
-  finish(run, 10);
-  clean(run);
-  put("playback_cpu_share_idle_loop", (cpu1 - cpu0) / (t1 - t0));
+  BareLoopWindow window = run_bare_loop("idle", seconds);
+  if (window.ran) put("playback_cpu_share_idle_loop", window.cpu_share);
 }
 
 }  // namespace
