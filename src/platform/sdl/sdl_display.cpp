@@ -137,6 +137,12 @@ bool open_software(SdlOutput& out, SDL_Window* window) {
   return true;
 }
 
+// The picture is the frame with each pixel repeated a whole number of times.
+bool at_whole_factor(const SdlOutput& out) {
+  const PictureRect& p = out.picture;
+  return p.width == out.width * p.factor && p.height == out.height * p.factor;
+}
+
 // Places the picture in an output of `width` x `height` and makes its taps;
 // true when it moved (the whole picture must then be drawn again).
 bool place_picture(SdlOutput& out, int width, int height) {
@@ -309,7 +315,7 @@ bool show_software(SdlOutput& out) {
 // be had, the frame's own, filtered linearly: softer, but whole.
 SDL_Texture* picture_texture(SdlOutput& out) {
   const PictureRect& p = out.picture;
-  bool whole_factor = p.width == out.width * p.factor && p.height == out.height * p.factor;
+  bool whole_factor = at_whole_factor(out);
   SDL_SetTextureScaleMode(out.texture, whole_factor ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
   if (whole_factor) return out.texture;
   if (out.scaled == nullptr || out.scaled_width != p.width || out.scaled_height != p.height) {
@@ -360,7 +366,7 @@ void upload_changed_rows(SdlOutput& out, SDL_Texture* source, const std::uint32_
 // pixels drawn.
 void draw_picture(SdlOutput& out, SDL_Texture* source, int top, int end, int width, int height) {
   const PictureRect& p = out.picture;
-  bool whole_factor = p.width == out.width * p.factor && p.height == out.height * p.factor;
+  bool whole_factor = at_whole_factor(out);
   if (out.partial && !out.whole_update && (source == out.scaled || whole_factor)) {
     int scale = source == out.scaled ? 1 : p.factor;
     SDL_Rect from{0, top / scale, source == out.scaled ? p.width : out.width, (end - top) / scale};
